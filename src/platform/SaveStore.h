@@ -1,0 +1,93 @@
+#pragma once
+// The key-value save store: typed load-with-default and save under string keys.
+// Every save is durable when the call returns; nothing is batched.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace Platform {
+
+enum class SaveType : std::uint8_t { Bool = 0, Int = 1, Float = 2, UnitType = 3 };
+
+// A stored value. `UnitType` values are kept as their integer level.
+struct SaveValue {
+    SaveType type = SaveType::Int;
+    std::int32_t intValue = 0; // Bool (0/1), Int and UnitType
+    float floatValue = 0.0f;   // Float
+
+    static SaveValue Bool(bool v) { return {SaveType::Bool, v ? 1 : 0, 0.0f}; }
+    static SaveValue Int(std::int32_t v) { return {SaveType::Int, v, 0.0f}; }
+    static SaveValue Float(float v) { return {SaveType::Float, 0, v}; }
+    static SaveValue Unit(std::int32_t level) { return {SaveType::UnitType, level, 0.0f}; }
+
+    bool operator==(const SaveValue&) const = default;
+};
+
+const char* SaveTypeName(SaveType type);                   // "bool", "int", "float", "UnitType"
+std::optional<SaveType> ParseSaveTypeName(const std::string& name);
+std::string SaveValueText(const SaveValue& value);         // "true", "12", "1.25", "2"
+// Parses the text form of a value of the given type; empty on bad text.
+std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text);
+
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+
+    bool LoadBool(const std::string& key, bool fallback);
+    std::int32_t LoadInt(const std::string& key, std::int32_t fallback);
+    float LoadFloat(const std::string& key, float fallback);
+    std::int32_t LoadUnitType(const std::string& key, std::int32_t fallback);
+
+    void SaveBool(const std::string& key, bool value) { Save(key, SaveValue::Bool(value)); }
+    void SaveInt(const std::string& key, std::int32_t value) { Save(key, SaveValue::Int(value)); }
+    void SaveFloat(const std::string& key, float value) { Save(key, SaveValue::Float(value)); }
+    void SaveUnitType(const std::string& key, std::int32_t level) { Save(key, SaveValue::Unit(level)); }
+
+    // A stored value of another type than asked for reads as absent.
+    std::optional<SaveValue> Find(const std::string& key) const;
+    void Save(const std::string& key, const SaveValue& value);
+    // Every entry, sorted by key.
+    const std::map<std::string, SaveValue>& Entries() const { return entries_; }
+
+    // Called after every save, also when the disk write was skipped (trace, tests).
+    std::function<void(const std::string& key, const SaveValue& value)> onSave;
+
+protected:
+    // Makes one value durable. Called only when the value differs from the stored one.
+    virtual void Write(const std::string& key, const SaveValue& value) = 0;
+    std::map<std::string, SaveValue> entries_; // the whole store, mirrored in memory
+};
+
+// A store that lives only as long as the object; for tests and as a last resort.
+class MemorySaveStore final : public SaveStore {
+protected:
+    void Write(const std::string&, const SaveValue&) override {}
+};
+
+// An SQLite file in WAL mode; each save is its own committed transaction.
+class SqliteSaveStore final : public SaveStore {
+public:
+    // Opens or creates the file. A file that is not a save of ours (garbage, truncated,
+    // another program's database) is renamed to PATH.corrupt-<time> and a new one is made;
+    // `warning` then says so. Returns null (and sets `warning`) only when no file can be made.
+    static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::string& warning);
+    ~SqliteSaveStore() override;
+
+    SqliteSaveStore(const SqliteSaveStore&) = delete;
+    SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
+
+protected:
+    void Write(const std::string& key, const SaveValue& value) override;
+
+private:
+    struct Db;
+    explicit SqliteSaveStore(std::unique_ptr<Db> db);
+    std::unique_ptr<Db> db_;
+};
+
+} // namespace Platform
