@@ -1,0 +1,80 @@
+#pragma once
+// The runner's command line, parsed into plain options. The options and their meaning are the
+// stable interface of HEADLESS.md; keep them, and extend rather than change them.
+//
+// Every value option takes `--opt VALUE` or `--opt=VALUE`. A repeated option keeps its last
+// value, except `--set`, which accumulates in order.
+//
+// `--set KEY=TYPE:VALUE`: the key is everything before the first '=' (so a key cannot hold '=',
+// but may hold ':'); the type runs from there to the next ':'; the value is the rest.
+
+#include "platform/SaveStore.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace App {
+
+struct SetEntry {
+    std::string key;
+    Platform::SaveValue value;
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    double frameStep = 1.0 / 60.0;
+    std::string savePath; // empty: the default path
+    std::vector<SetEntry> sets;
+    std::optional<int> scene;
+    std::optional<std::uint64_t> seed;
+    std::optional<double> seconds;
+    std::string scriptPath; // "-" = stdin
+    bool trace = false;
+    bool dumpSave = false;
+    std::optional<int> autoplay;
+    std::optional<double> fuzz;
+    std::string screenshotPath;
+    std::optional<int> frames;
+    bool fps = false;
+};
+
+struct CommandLineResult {
+    std::optional<Options> options; // empty when the command line is bad
+    std::string error;              // one line naming the option and what it expected
+};
+
+// `args` are the arguments without the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help.
+std::string HelpText();
+
+// $XDG_DATA_HOME/ranks-of-nine/save.db, else $HOME/.local/share/ranks-of-nine/save.db, else
+// ./ranks-of-nine-save.db. Unset, empty or relative variables are ignored.
+std::string DefaultSavePath();
+// The same from given variable values (null: unset).
+std::string DefaultSavePath(const char* xdgDataHome, const char* home);
+
+// Strict, locale-independent number parsing shared by the runner's parsers: the whole text must
+// be the number (no sign '+', no spaces, no trailing junk).
+template <typename T> std::optional<T> ParseInteger(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || last != end) return std::nullopt;
+    return value;
+}
+
+// Finite numbers only: "nan", "inf" and out-of-range exponents are rejected.
+std::optional<double> ParseNumber(std::string_view text);
+
+// Puts text in double quotes for an error message; control characters become \xNN so the
+// message stays on one line.
+std::string QuoteForMessage(std::string_view text);
+
+} // namespace App
