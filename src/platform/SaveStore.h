@@ -1,6 +1,7 @@
 #pragma once
 // The key-value save store: typed load-with-default and save under string keys.
 // Every save is durable when the call returns; nothing is batched.
+// Loads read only the in-memory map (the whole store, read at open); they never touch the disk.
 
 #include <cstdint>
 #include <functional>
@@ -28,10 +29,15 @@ struct SaveValue {
     bool operator==(const SaveValue&) const = default;
 };
 
-const char* SaveTypeName(SaveType type);                   // "bool", "int", "float", "UnitType"
+// The highest `UnitType` level (`UnitLvl_9`); `NullUnit` is 0.
+inline constexpr std::int32_t kMaxUnitLevel = 9;
+
+const char* SaveTypeName(SaveType type); // "bool", "int", "float", "UnitType"
 std::optional<SaveType> ParseSaveTypeName(const std::string& name);
-std::string SaveValueText(const SaveValue& value);         // "true", "12", "1.25", "2"
-// Parses the text form of a value of the given type; empty on bad text.
+// "true"/"false", decimal int, shortest round-trip float ("1.25", "0.1", "1"), UnitType level.
+std::string SaveValueText(const SaveValue& value);
+// Parses the text form of a value of the given type; empty on bad text. Strict: the whole text must
+// parse; float uses '.' whatever the locale; UnitType takes 0..9 or NullUnit, UnitLvl_1..UnitLvl_9.
 std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text);
 
 class SaveStore {
@@ -48,8 +54,12 @@ public:
     void SaveFloat(const std::string& key, float value) { Save(key, SaveValue::Float(value)); }
     void SaveUnitType(const std::string& key, std::int32_t level) { Save(key, SaveValue::Unit(level)); }
 
-    // A stored value of another type than asked for reads as absent.
+    // Load*: a stored value of another type than asked for reads as absent (the fallback).
+    // Find returns the entry under `key` whatever its type.
     std::optional<SaveValue> Find(const std::string& key) const;
+    // Skips the disk write when the same type and value (floats: the same bits) is stored already.
+    // A UnitType level outside 0..kMaxUnitLevel or an unknown type is refused: one line on stderr,
+    // nothing stored, no onSave.
     void Save(const std::string& key, const SaveValue& value);
     // Every entry, sorted by key.
     const std::map<std::string, SaveValue>& Entries() const { return entries_; }
@@ -69,13 +79,23 @@ protected:
     void Write(const std::string&, const SaveValue&) override {}
 };
 
+// How far each committed save is pushed towards the disk. Both survive a kill of the process.
+enum class SaveSync : std::uint8_t {
+    Full,   // synchronous=FULL: the WAL is fsynced at every commit; a save also survives a power loss
+    Normal, // synchronous=NORMAL: written to the OS at every commit; a power loss can take the last saves
+};
+
 // An SQLite file in WAL mode; each save is its own committed transaction.
 class SqliteSaveStore final : public SaveStore {
 public:
-    // Opens or creates the file. A file that is not a save of ours (garbage, truncated,
-    // another program's database) is renamed to PATH.corrupt-<time> and a new one is made;
-    // `warning` then says so. Returns null (and sets `warning`) only when no file can be made.
-    static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::string& warning);
+    // Opens or creates the file (and its folders). A file that is not a save of ours (garbage,
+    // truncated, another program's database, an unknown row type) is renamed, with its -wal/-shm,
+    // to PATH.corrupt-<unix time> (plus "-N" when taken) and a new one is made; `warning` then says
+    // so in one line. A 0-byte file is a new store. Returns null (and sets `warning`) only when no
+    // file can be made. A failing write later is reported once on stderr; the value stays in memory.
+    // `sync` is for the benchmark; the default is the measured choice (bench/SaveStoreBench.cpp).
+    static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::string& warning,
+                                                 SaveSync sync = SaveSync::Full);
     ~SqliteSaveStore() override;
 
     SqliteSaveStore(const SqliteSaveStore&) = delete;

@@ -1,0 +1,7 @@
+#include "flow/CamerasController.h"
+
+namespace Quillnest::Cor {
+
+CamerasController* CamerasController::Instance = nullptr;
+
+} // namespace Quillnest::Cor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/GameObject.h"
+
+namespace Quillnest::Cor {
+
+// Switches the main scene's two camera rigs: over the grid and in the hero store.
+class CamerasController final : public Platform::Component {
+public:
+    static CamerasController* Instance;
+
+    Platform::Handle<Platform::GameObject> gridCam;
+    Platform::Handle<Platform::GameObject> storeCam;
+
+    void GridCam(bool isActive) {
+        if (auto* cam = gridCam.Get()) cam->SetActive(isActive);
+    }
+    void StoreCam(bool isActive) {
+        if (auto* cam = storeCam.Get()) cam->SetActive(isActive);
+    }
+
+    void Awake() override { Instance = this; }
+};
+
+} // namespace Quillnest::Cor
