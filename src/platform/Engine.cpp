@@ -7,6 +7,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Platform {
 
@@ -31,6 +32,11 @@ Engine::~Engine() {
 
 void Engine::Trace(const std::string& line) const {
     if (traceSink) traceSink(line);
+}
+
+void Engine::Warn(const std::string& message) const {
+    if (warningSink) warningSink(message);
+    else std::fprintf(stderr, "ranks: warning: %s\n", message.c_str());
 }
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {

@@ -65,6 +65,10 @@ public:
     // Every traced happening ("scene 2", "save key int 5", ...) without its time stamp.
     std::function<void(const std::string&)> traceSink;
     void Trace(const std::string& line) const;
+    // One line about bad input that the game worked around (a damaged save value, ...).
+    // Goes to standard error unless a sink is set.
+    std::function<void(const std::string&)> warningSink;
+    void Warn(const std::string& message) const;
 
     // Scenes.
     void RegisterScene(int buildIndex, SceneBuilder builder);

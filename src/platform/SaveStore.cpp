@@ -126,7 +126,10 @@ std::optional<SaveValue> DecodeRow(sqlite3_stmt* s, std::string& why) {
     } else if (storage == SQLITE_INTEGER) {
         const std::int64_t v = sqlite3_column_int64(s, 2);
         if (saveType == SaveType::Bool && (v == 0 || v == 1)) return SaveValue::Bool(v != 0);
-        if (saveType == SaveType::UnitType && IsUnitLevel(v))
+        // A level the game cannot produce (an edited file) is still read: the owner of the key
+        // decides what it means, and one odd entry must not cost the player the whole save.
+        if (saveType == SaveType::UnitType && v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max())
             return SaveValue::Unit(static_cast<std::int32_t>(v));
         if (saveType == SaveType::Int && v >= std::numeric_limits<std::int32_t>::min() &&
             v <= std::numeric_limits<std::int32_t>::max())

@@ -479,3 +479,14 @@ TEST(SaveStoreText, BadTextIsRefused) {
     for (const auto& [type, text] : bad)
         EXPECT_FALSE(ParseSaveValue(type, text)) << SaveTypeName(type) << " '" << text << "'";
 }
+
+TEST_F(SaveStoreFile, LevelTheGameCannotMakeIsReadNotTreatedAsDamage) {
+    MakeOurStore(path_);
+    Sql(path_, "INSERT OR REPLACE INTO entries VALUES ('i.unitType0', 3, 12);");
+    std::string warning;
+    auto store = SqliteSaveStore::Open(path_, warning);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(warning.empty()) << warning;
+    EXPECT_EQ(store->LoadUnitType("i.unitType0", 0), 12);
+    EXPECT_EQ(store->LoadInt("key3", -1), 3);
+}
