@@ -1,0 +1,113 @@
+#pragma once
+// Rigid bodies, colliders and trigger volumes on Bullet, addressed by integer ids.
+// The world knows nothing about scene objects: callers keep their own id -> object map.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace Platform {
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+struct ShapeDesc {
+    ShapeKind kind = ShapeKind::Box;
+    glm::vec3 center{0.0f}; // offset from the body origin, in local space
+    glm::vec3 size{1.0f};   // box: full size
+    float radius = 0.5f;    // sphere and capsule
+    float height = 2.0f;    // capsule: total height along local Y, caps included
+};
+
+// None is a plain collider without a rigid body; like Static it only moves through SetPose.
+enum class BodyKind { None, Static, Kinematic, Dynamic };
+
+struct BodyDesc {
+    ShapeDesc shape;
+    BodyKind body = BodyKind::None;
+    bool isTrigger = false;
+    int layer = 0; // 0..31
+    float mass = 1.0f;
+    float friction = 0.6f;
+    bool useGravity = true;
+};
+
+using BodyId = std::uint32_t; // 0 is never a valid id
+
+struct ContactEvent {
+    enum class Phase { Enter, Stay, Exit };
+    Phase phase = Phase::Enter;
+    BodyId a = 0; // always the smaller id of the pair
+    BodyId b = 0;
+    bool trigger = false;
+    glm::vec3 normal{0.0f}; // contacts only: points from b toward a; zero on Exit
+};
+
+struct RayHit {
+    BodyId body = 0;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+class PhysicsWorld {
+public:
+    static constexpr int kLayerCount = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // All layer pairs collide until told otherwise. Affects events and collisions from the next step.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
+    BodyId Add(const BodyDesc& desc, glm::vec3 position, glm::quat rotation,
+               glm::vec3 scale = glm::vec3(1.0f));
+    // Drops the body and its overlaps silently: no later event names it.
+    void Remove(BodyId id);
+    bool Contains(BodyId id) const;
+
+    // A disabled body takes part in nothing; its overlaps end with Exit at the next step.
+    void SetEnabled(BodyId id, bool enabled);
+    bool IsEnabled(BodyId id) const;
+
+    // Teleports the body. Kinematic bodies are moved this way and push dynamic bodies they sweep into.
+    void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
+    void SetScale(BodyId id, glm::vec3 scale);
+    glm::vec3 Position(BodyId id) const;
+    glm::quat Rotation(BodyId id) const;
+
+    // Rigid-body controls; they do nothing on colliders without a Kinematic or Dynamic body.
+    void SetKinematic(BodyId id, bool kinematic);
+    void SetUseGravity(BodyId id, bool useGravity);
+    glm::vec3 Velocity(BodyId id) const;
+    void SetVelocity(BodyId id, glm::vec3 velocity);
+    void AddImpulse(BodyId id, glm::vec3 impulse);
+    void AddVelocityChange(BodyId id, glm::vec3 deltaVelocity);
+    void SetFriction(BodyId id, float friction);
+
+    // One fixed step of dt, then the trigger and contact events of that step.
+    void Step(float dt);
+    // Events of the last step, ordered by (a, b).
+    const std::vector<ContactEvent>& Events() const;
+
+    // layerMask has bit (1 << layer) set for each layer to consider.
+    std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                  std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
+    // Bodies penetrating the sphere, sorted by id.
+    std::vector<BodyId> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
+                                      bool hitTriggers = false) const;
+    std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                     std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Platform
