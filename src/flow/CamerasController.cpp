@@ -2,6 +2,6 @@
 
 namespace Quillnest::Cor {
 
-CamerasController* CamerasController::Instance = nullptr;
+Platform::Handle<CamerasController> CamerasController::Instance;
 
 } // namespace Quillnest::Cor

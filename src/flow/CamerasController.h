@@ -7,7 +7,7 @@ namespace Quillnest::Cor {
 // Switches the main scene's two camera rigs: over the grid and in the hero store.
 class CamerasController final : public Platform::Component {
 public:
-    static CamerasController* Instance;
+    static Platform::Handle<CamerasController> Instance;
 
     Platform::Handle<Platform::GameObject> gridCam;
     Platform::Handle<Platform::GameObject> storeCam;

@@ -2,7 +2,7 @@
 
 namespace Quillnest::Cor {
 
-UIManager* UIManager::Instance = nullptr;
+Platform::Handle<UIManager> UIManager::Instance;
 
 void UIManager::Awake() {
     Instance = this;

@@ -8,7 +8,7 @@ namespace Quillnest::Cor {
 // panels it uses.
 class UIManager final : public Platform::Component {
 public:
-    static UIManager* Instance;
+    static Platform::Handle<UIManager> Instance;
 
     Platform::Handle<Platform::GameObject> leftJoystickScreen;
     Platform::Handle<Platform::GameObject> rightJoystickScreen;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace Quillnest::Cor {
+
+// Turns the start and the end of a battle into the analytics reports.
+class AnalyticsController final : public Platform::Component {
+public:
+    void LevelStart(int lvlNumber);
+    void LevelFinished(int lvlNumber);
+};
+
+} // namespace Quillnest::Cor

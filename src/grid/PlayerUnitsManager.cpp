@@ -1,0 +1,65 @@
+#include "grid/PlayerUnitsManager.h"
+
+#include "flow/SaveKeys.h"
+#include "platform/Engine.h"
+
+namespace Quillnest::Cor::Units {
+
+using Helpers::UnitType;
+
+void PlayerUnitsManager::Start() {
+    if (isArmyFormation) return;
+    LoadArmy();
+    PlacementArmy();
+}
+
+void PlayerUnitsManager::LoadArmy() {
+    Platform::SaveStore& store = engine().save();
+    for (PlayerArmyMemeber& slot : armyMemebers) {
+        const std::string key = SaveKeys::RosterSlot(slot.indexMemeber);
+        const int level = store.LoadUnitType(key, static_cast<int>(slot.unitType));
+        if (!Helpers::IsUnitTypeValue(level)) {
+            engine().Warn("saved value " + key + " = " + std::to_string(level) +
+                          " is no soldier level; the slot keeps its scene value");
+            continue;
+        }
+        slot.unitType = static_cast<UnitType>(level);
+    }
+}
+
+UnitType PlayerUnitsManager::GetUnitType(int index) const {
+    for (const PlayerArmyMemeber& slot : armyMemebers)
+        if (slot.indexMemeber == index) return slot.unitType;
+    return UnitType::NullUnit;
+}
+
+void PlayerUnitsManager::SetArmyUnit(UnitType unitType, int index) {
+    for (PlayerArmyMemeber& slot : armyMemebers) {
+        if (slot.indexMemeber == index) {
+            slot.unitType = unitType;
+            break;
+        }
+    }
+    SaveArmy();
+}
+
+void PlayerUnitsManager::PlacementArmy() {
+    for (const PlayerArmyMemeber& slot : armyMemebers)
+        if (slot.unitType != UnitType::NullUnit && slot.positionMemeber)
+            SpawnUnit(slot.unitType, slot.positionMemeber->transform);
+}
+
+void PlayerUnitsManager::SpawnUnit(UnitType unitType, const Platform::Transform& posSpawn) {
+    const int level = static_cast<int>(unitType);
+    const size_t index = level >= 2 && level <= Helpers::kMaxUnitLevel ? static_cast<size_t>(level - 1) : 0;
+    if (index >= prefabUnits.size()) return;
+    scene().Instantiate(prefabUnits[index], posSpawn.position(), glm::quat(1, 0, 0, 0));
+}
+
+void PlayerUnitsManager::SaveArmy() {
+    Platform::SaveStore& store = engine().save();
+    for (const PlayerArmyMemeber& slot : armyMemebers)
+        store.SaveUnitType(SaveKeys::RosterSlot(slot.indexMemeber), static_cast<int>(slot.unitType));
+}
+
+} // namespace Quillnest::Cor::Units

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Scene.h"
+#include "shared/UnitType.h"
+
+#include <vector>
+
+namespace Quillnest::Cor::Units {
+
+// The saved army: one slot per grid cell, carried from the main scene into battle.
+class PlayerUnitsManager final : public Platform::Component {
+public:
+    struct PlayerArmyMemeber {
+        Helpers::UnitType unitType = Helpers::UnitType::NullUnit;
+        Platform::Handle<Platform::GameObject> positionMemeber;
+        int indexMemeber = 0;
+    };
+
+    std::vector<Platform::Template> prefabUnits;
+    std::vector<PlayerArmyMemeber> armyMemebers;
+    bool isArmyFormation = true;
+
+    void Start() override;
+    void LoadArmy();
+    Helpers::UnitType GetUnitType(int index) const;
+    void SetArmyUnit(Helpers::UnitType unitType, int index);
+
+private:
+    void PlacementArmy();
+    void SpawnUnit(Helpers::UnitType unitType, const Platform::Transform& posSpawn);
+    void SaveArmy();
+};
+
+} // namespace Quillnest::Cor::Units

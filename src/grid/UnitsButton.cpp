@@ -1,0 +1,65 @@
+#include "grid/UnitsButton.h"
+
+#include "economy/Wallet.h"
+#include "flow/SaveKeys.h"
+#include "grid/GridController.h"
+#include "platform/Engine.h"
+
+#include <limits>
+
+namespace Quillnest::Cor {
+
+using Money::Wallet;
+
+int UnitsButton::CurrentPrice() const {
+    if (price.empty()) return 0;
+    const long long last = static_cast<long long>(price.size()) - 1;
+    if (indexPrice <= last) return price[static_cast<size_t>(std::max(indexPrice, 0))];
+    const long long step = price.size() >= 2 ? price[price.size() - 1] - price[price.size() - 2] : 0;
+    const long long beyond = price.back() + step * (indexPrice - last);
+    return static_cast<int>(std::min<long long>(beyond, std::numeric_limits<int>::max()));
+}
+
+void UnitsButton::Start() {
+    Load();
+    ShowPrice();
+}
+
+void UnitsButton::CheckButton() {
+    if (!Wallet::Instance) return;
+    const bool affordable = Wallet::Instance->Money() >= CurrentPrice();
+    if (openButton) openButton->SetActive(affordable);
+    if (closeButton) closeButton->SetActive(!affordable);
+}
+
+void UnitsButton::BuyUnit() {
+    if (punchButton) punchButton->Restart();
+    if (!Wallet::Instance || Wallet::Instance->Money() < CurrentPrice()) return;
+    if (!_gridController || _gridController->IsFullGrid()) return;
+    Wallet::Instance->MoneyMinus(CurrentPrice());
+    _gridController->SetNewUnit();
+    ++indexPrice;
+    ShowPrice();
+    Save();
+    _gridController->SaveUnitFormation();
+}
+
+void UnitsButton::ShowPrice() {
+    if (textPrice) textPrice->text = std::to_string(CurrentPrice());
+}
+
+void UnitsButton::Load() {
+    const int loaded = engine().save().LoadInt(SaveKeys::IndexPrice, indexPrice);
+    if (loaded < 0) {
+        engine().Warn("saved value " + std::string(SaveKeys::IndexPrice) + " = " + std::to_string(loaded) +
+                      " is below zero; the price list starts from the scene value");
+        return;
+    }
+    indexPrice = loaded;
+}
+
+void UnitsButton::Save() {
+    engine().save().SaveInt(SaveKeys::IndexPrice, indexPrice);
+}
+
+} // namespace Quillnest::Cor

@@ -1,0 +1,37 @@
+#include "settings/SettingsController.h"
+
+#include "flow/SaveKeys.h"
+#include "platform/Engine.h"
+
+namespace Quillnest::Cor::Settings {
+
+Platform::Handle<SettingsController> SettingsController::Instance;
+
+void SettingsController::Awake() {
+    Instance = this;
+    Load();
+}
+
+void SettingsController::VibrationOffAndOn(bool isActive) {
+    isOffVibration = isActive;
+    Save();
+}
+
+void SettingsController::SetSensetivety(float number) {
+    sensetivety = number;
+    Save();
+}
+
+void SettingsController::Load() {
+    Platform::SaveStore& store = engine().save();
+    isOffVibration = store.LoadBool(SaveKeys::IsOffVibration, isOffVibration);
+    sensetivety = store.LoadFloat(SaveKeys::Sensetivety, sensetivety);
+}
+
+void SettingsController::Save() {
+    Platform::SaveStore& store = engine().save();
+    store.SaveBool(SaveKeys::IsOffVibration, isOffVibration);
+    store.SaveFloat(SaveKeys::Sensetivety, sensetivety);
+}
+
+} // namespace Quillnest::Cor::Settings
