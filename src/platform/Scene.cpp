@@ -225,7 +225,12 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunQuit() {
-    ForEachRunnable([](Component& c) { c.OnApplicationQuit(); });
+    // Also components made during the last frame, which have not had their start step yet.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    }
 }
 
 void Scene::RunPause(bool paused) {
