@@ -35,8 +35,10 @@ void Engine::Trace(const std::string& line) const {
 }
 
 void Engine::Warn(const std::string& message) const {
-    if (warningSink) warningSink(message);
-    else std::fprintf(stderr, "ranks: warning: %s\n", message.c_str());
+    if (warningSink)
+        warningSink(message);
+    else
+        std::fprintf(stderr, "ranks: warning: %s\n", message.c_str());
 }
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {

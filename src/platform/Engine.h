@@ -84,6 +84,8 @@ public:
 
     // Input, consumed during the next frame's pointer phase in the order given.
     void QueuePointer(const PointerInput& input) { pointerQueue_.push_back(input); }
+    // The topmost active widget that takes the pointer at `point`, as a press would find it.
+    UiWidget* WidgetAt(glm::vec2 point) const;
     glm::vec2 keyboardAxes{0.0f}; // horizontal, vertical from arrows / WASD
 
     // Runs one frame of `dt` seconds.
