@@ -152,13 +152,18 @@ template <class F> void SendToObject(GameObject& object, F&& call) {
 }
 } // namespace
 
-void Engine::RouteDown(const PointerInput& input) {
+UiWidget* Engine::WidgetAt(glm::vec2 point) const {
+    if (!scene_) return nullptr;
     std::vector<UiWidget*> widgets;
     for (GameObject* root : scene_->roots())
         CollectWidgets(*root, widgets);
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        UiWidget* w = *it;
-        if (!w->TakesPointer() || !w->ScreenRect().Contains(input.position)) continue;
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
+        if ((*it)->TakesPointer() && (*it)->ScreenRect().Contains(point)) return *it;
+    return nullptr;
+}
+
+void Engine::RouteDown(const PointerInput& input) {
+    if (UiWidget* w = WidgetAt(input.position)) {
         pressed_.push_back({input.pointerId, Handle<UiWidget>(w), {}});
         w->PointerDown(input.position);
         return;
