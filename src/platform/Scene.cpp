@@ -10,7 +10,7 @@
 namespace Platform {
 
 Scene::Scene(Engine& engine, int buildIndex)
-    : engine_(engine), buildIndex_(buildIndex), scheduler_(engine.time().time), tweens_(engine.time().time),
+    : engine_(engine), buildIndex_(buildIndex), scheduler_(engine.time().time, engine.time().frameCount), tweens_(engine.time().time),
       physics_(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {

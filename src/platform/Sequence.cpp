@@ -9,6 +9,7 @@ namespace Platform {
 void Wait::await_suspend(Sequence::HandleType handle) const noexcept {
     auto& promise = handle.promise();
     promise.wakeAt = promise.scheduler->Now() + seconds;
+    promise.waitedInFrame = promise.scheduler->Frame();
 }
 
 Scheduler::~Scheduler() {
@@ -23,7 +24,7 @@ void Scheduler::Clear() {
 
 void Scheduler::Finish(Entry& entry) {
     // A sequence that stops itself is destroyed once it has suspended again.
-    if (entry.coroutine && entry.coroutine != running_) entry.coroutine.destroy();
+    if (entry.coroutine && !entry.running) entry.coroutine.destroy();
     entry.coroutine = {};
     entry.action = nullptr;
     entry.finished = true;
@@ -34,16 +35,29 @@ void Scheduler::Start(Component& owner, Sequence sequence) {
     if (!handle) return;
     handle.promise().scheduler = this;
     handle.promise().wakeAt = now_;
-    handle.resume(); // runs up to its first wait
-    if (handle.done()) {
+    // Listed before its first step, so that the step can stop it (or deactivate its object).
+    entries_.push_back({&owner, owner.LifeToken(), handle, nullptr, now_, false, false});
+    Resume(entries_.size() - 1); // runs up to its first wait
+}
+
+void Scheduler::Resume(size_t index) {
+    Sequence::HandleType handle = entries_[index].coroutine;
+    entries_[index].running = true;
+    handle.resume(); // may add entries: hold no reference across this call
+    Entry& after = entries_[index];
+    after.running = false;
+    if (after.finished) { // stopped from inside itself
         handle.destroy();
         return;
     }
-    entries_.push_back({&owner, owner.LifeToken(), handle, nullptr, handle.promise().wakeAt, false});
+    if (handle.done())
+        Finish(after);
+    else
+        after.wakeAt = handle.promise().wakeAt;
 }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> action, float delay) {
-    entries_.push_back({&owner, owner.LifeToken(), {}, std::move(action), now_ + delay, false});
+    entries_.push_back({&owner, owner.LifeToken(), {}, std::move(action), now_ + delay, false, false});
 }
 
 void Scheduler::StopSequences(const Component& owner) {
@@ -63,19 +77,8 @@ void Scheduler::Run() {
         }
         if (now_ + kTimeEpsilon < e.wakeAt) continue;
         if (e.coroutine) {
-            Sequence::HandleType handle = e.coroutine;
-            running_ = handle;
-            handle.resume(); // may add entries: do not hold `e` across this call
-            running_ = {};
-            Entry& after = entries_[i];
-            if (after.finished) { // stopped from inside itself
-                handle.destroy();
-                continue;
-            }
-            if (handle.done())
-                Finish(after);
-            else
-                after.wakeAt = handle.promise().wakeAt;
+            if (e.coroutine.promise().waitedInFrame == frame_) continue; // Wait(0) from this frame
+            Resume(i);
         } else {
             std::function<void()> action = std::move(e.action);
             e.finished = true;

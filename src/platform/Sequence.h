@@ -23,6 +23,7 @@ public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         double wakeAt = 0.0;
+        long long waitedInFrame = -1; // a wait never ends in the frame it began
 
         Sequence get_return_object() {
             return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
@@ -69,12 +70,13 @@ struct Wait {
 // Runs the sequences and delayed calls of one scene.
 class Scheduler {
 public:
-    explicit Scheduler(const double& now) : now_(now) {}
+    Scheduler(const double& now, const long long& frame) : now_(now), frame_(frame) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
     double Now() const { return now_; }
+    long long Frame() const { return frame_; }
     void Start(Component& owner, Sequence sequence);
     void Invoke(Component& owner, std::function<void()> action, float delay);
     void StopSequences(const Component& owner);
@@ -91,12 +93,14 @@ private:
         std::function<void()> action;
         double wakeAt;
         bool finished;
+        bool running; // inside its own step: stopping it must not destroy it under its feet
     };
     void Finish(Entry& entry);
+    void Resume(size_t index);
 
     const double& now_;
+    const long long& frame_;
     std::vector<Entry> entries_;
-    Sequence::HandleType running_;
 };
 
 } // namespace Platform
