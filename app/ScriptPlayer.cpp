@@ -1,0 +1,188 @@
+#include "app/ScriptPlayer.h"
+
+#include "grid/GridPlatform.h"
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+#include <cstdio>
+
+namespace App {
+
+using Platform::PointerInput;
+
+namespace {
+bool Due(double eventTime, double frameTime) {
+    return eventTime <= frameTime + 1e-9;
+}
+} // namespace
+
+ScriptPlayer::ScriptPlayer(Platform::Engine& engine, std::vector<ScriptEvent> events)
+    : engine_(engine), events_(std::move(events)) {}
+
+bool ScriptPlayer::finished() const {
+    return nextInput_ >= events_.size() && nextProbe_ >= events_.size() && motions_.empty();
+}
+
+bool ScriptPlayer::hasEnding() const {
+    for (const ScriptEvent& e : events_)
+        if (e.action == ScriptAction::Quit || e.action == ScriptAction::Kill) return true;
+    return false;
+}
+
+void ScriptPlayer::Queue(PointerInput::Kind kind, int id, glm::vec2 at) {
+    engine_.QueuePointer({kind, id, at});
+}
+
+void ScriptPlayer::BeforeFrame(double frameTime) {
+    // Drags and sticks under way move on evenly, and let go at their end.
+    for (size_t i = 0; i < motions_.size();) {
+        Motion& m = motions_[i];
+        const double t = m.seconds <= 0.0 ? 1.0 : (frameTime - m.start) / m.seconds;
+        if (t >= 1.0 - 1e-9) {
+            Queue(PointerInput::Kind::Move, m.pointerId, m.to);
+            Queue(PointerInput::Kind::Up, m.pointerId, m.to);
+            motions_.erase(motions_.begin() + static_cast<long>(i));
+            continue;
+        }
+        Queue(PointerInput::Kind::Move, m.pointerId, glm::mix(m.from, m.to, static_cast<float>(t)));
+        ++i;
+    }
+    while (nextInput_ < events_.size() && Due(events_[nextInput_].time, frameTime)) {
+        const ScriptEvent& e = events_[nextInput_++];
+        if (e.action != ScriptAction::Probe) Run(e, frameTime);
+        if (quit_ || kill_) return;
+    }
+}
+
+void ScriptPlayer::AfterFrame(double frameTime) {
+    while (nextProbe_ < events_.size() && Due(events_[nextProbe_].time, frameTime)) {
+        const ScriptEvent& e = events_[nextProbe_++];
+        if (e.action == ScriptAction::Probe) Probe(e);
+    }
+}
+
+void ScriptPlayer::Skip(const ScriptEvent& e, const std::string& reason) {
+    if (print) print("skip " + std::to_string(e.line) + " " + reason);
+}
+
+Platform::GameObject* ScriptPlayer::Target(const ScriptEvent& e, const std::string& name) {
+    Platform::Scene* scene = engine_.scene();
+    Platform::GameObject* object = scene ? scene->FindIncludingInactive(name) : nullptr;
+    if (!object) {
+        Skip(e, "absent");
+        return nullptr;
+    }
+    if (!object->activeInHierarchy()) {
+        Skip(e, "hidden");
+        return nullptr;
+    }
+    return object;
+}
+
+bool ScriptPlayer::Resolve(const ScriptPoint& point, glm::vec2& screen) const {
+    if (point.kind == ScriptPoint::Kind::Screen) {
+        screen = {point.x, point.y};
+        return true;
+    }
+    Platform::Scene* scene = engine_.scene();
+    Platform::Camera* camera = scene ? scene->MainCamera() : nullptr;
+    if (!camera) return false;
+    std::vector<Quillnest::Cor::Grid::GridPlatform*> cells;
+    scene->FindObjectsOfType(cells);
+    for (auto* cell : cells) {
+        if (cell->IdPlatform() != point.cell) continue;
+        screen = glm::vec2(camera->WorldToScreenPoint(cell->PointSpawn().position()));
+        return true;
+    }
+    return false;
+}
+
+void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
+    switch (e.action) {
+    case ScriptAction::Click:
+    case ScriptAction::Press: {
+        Platform::GameObject* object = Target(e, e.name);
+        if (!object) return;
+        auto* button = object->GetComponent<Platform::UiButton>();
+        if (!button || !button->enabled()) return Skip(e, "not-a-button");
+        const glm::vec2 at = button->ScreenRect().center();
+        const int id = nextPointer_++;
+        Queue(PointerInput::Kind::Down, id, at);
+        if (e.action == ScriptAction::Click)
+            Queue(PointerInput::Kind::Up, id, at);
+        else
+            held_[e.name] = {id, at};
+        return;
+    }
+    case ScriptAction::Release: {
+        auto it = held_.find(e.name);
+        if (it == held_.end()) return Skip(e, "not-pressed");
+        Queue(PointerInput::Kind::Up, it->second.first, it->second.second);
+        held_.erase(it);
+        return;
+    }
+    case ScriptAction::Drag: {
+        glm::vec2 from, to;
+        if (!Resolve(e.from, from) || !Resolve(e.to, to)) return Skip(e, "absent");
+        const int id = nextPointer_++;
+        Queue(PointerInput::Kind::Down, id, from);
+        motions_.push_back({id, from, to, frameTime, e.seconds});
+        return;
+    }
+    case ScriptAction::Stick: {
+        Platform::GameObject* object = Target(e, e.name);
+        if (!object) return;
+        auto* stick = object->GetComponent<Platform::Joystick>();
+        if (!stick) return Skip(e, "not-a-joystick");
+        const Platform::Rect rect = stick->ScreenRect();
+        const glm::vec2 centre = rect.center();
+        const float range = rect.size().y * stick->handleRange;
+        const glm::vec2 held = centre + glm::vec2(e.x, -e.y) * range;
+        const int id = nextPointer_++;
+        Queue(PointerInput::Kind::Down, id, centre);
+        Queue(PointerInput::Kind::Move, id, held);
+        motions_.push_back({id, held, held, frameTime, e.seconds});
+        return;
+    }
+    case ScriptAction::Slider: {
+        Platform::GameObject* object = Target(e, e.name);
+        if (!object) return;
+        auto* slider = object->GetComponent<Platform::UiSlider>();
+        if (!slider) return Skip(e, "not-a-slider");
+        // The finger must reach the slider's handle; then it lands exactly on the value.
+        if (engine_.WidgetAt(slider->PointOfValue(slider->value())) != slider) return Skip(e, "covered");
+        slider->SetValue(e.value);
+        return;
+    }
+    case ScriptAction::Quit:
+        quit_ = true;
+        return;
+    case ScriptAction::Kill:
+        kill_ = true;
+        return;
+    case ScriptAction::Probe:
+        return;
+    }
+}
+
+void ScriptPlayer::Probe(const ScriptEvent& e) {
+    if (!print) return;
+    Platform::Scene* scene = engine_.scene();
+    Platform::GameObject* object = scene ? scene->FindIncludingInactive(e.name) : nullptr;
+    if (!object) {
+        print("probe " + e.name + " absent");
+        return;
+    }
+    const glm::vec3 p = object->transform.position();
+    std::string line = "probe " + e.name + (object->activeInHierarchy() ? " active " : " inactive ") +
+                       Platform::FormatFloat(p.x) + " " + Platform::FormatFloat(p.y) + " " +
+                       Platform::FormatFloat(p.z);
+    if (auto* text = object->GetComponent<Platform::UiText>()) line += " text \"" + text->text + "\"";
+    if (auto* slider = object->GetComponent<Platform::UiSlider>())
+        line += " value " + Platform::FormatFloat(slider->value());
+    print(line);
+}
+
+} // namespace App

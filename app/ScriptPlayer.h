@@ -1,0 +1,57 @@
+#pragma once
+// Plays an input script through the same paths as a player's finger.
+
+#include "app/InputScript.h"
+#include "platform/Engine.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace App {
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(Platform::Engine& engine, std::vector<ScriptEvent> events);
+
+    // Trace-style output ("probe ...", "skip ..."), without the time stamp.
+    std::function<void(const std::string&)> print;
+
+    // Before the frame at `frameTime`: the inputs that are due.
+    void BeforeFrame(double frameTime);
+    // After that frame: the probes that are due.
+    void AfterFrame(double frameTime);
+
+    bool wantsQuit() const { return quit_; }
+    bool wantsKill() const { return kill_; }
+    bool finished() const;
+    // The time of the last line, or 0 without lines.
+    double lastTime() const { return events_.empty() ? 0.0 : events_.back().time; }
+    bool hasEnding() const; // the script ends the run itself (quit or kill)
+
+private:
+    struct Motion {
+        int pointerId;
+        glm::vec2 from, to;
+        double start, seconds;
+    };
+    void Run(const ScriptEvent& e, double frameTime);
+    void Probe(const ScriptEvent& e);
+    void Skip(const ScriptEvent& e, const std::string& reason);
+    Platform::GameObject* Target(const ScriptEvent& e, const std::string& name);
+    bool Resolve(const ScriptPoint& point, glm::vec2& screen) const;
+    void Queue(Platform::PointerInput::Kind kind, int id, glm::vec2 at);
+
+    Platform::Engine& engine_;
+    std::vector<ScriptEvent> events_;
+    size_t nextInput_ = 0;
+    size_t nextProbe_ = 0;
+    std::vector<Motion> motions_;
+    std::map<std::string, std::pair<int, glm::vec2>> held_; // pressed buttons by name
+    int nextPointer_ = 100;
+    bool quit_ = false;
+    bool kill_ = false;
+};
+
+} // namespace App

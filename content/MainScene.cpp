@@ -1,0 +1,262 @@
+#include "content/Content.h"
+#include "content/Scenery.h"
+#include "content/Soldiers.h"
+#include "content/UiKit.h"
+#include "economy/Wallet.h"
+#include "flow/CamerasController.h"
+#include "flow/LoaderScene.h"
+#include "flow/MainController.h"
+#include "flow/UIManager.h"
+#include "grid/GridController.h"
+#include "grid/GridPlatform.h"
+#include "grid/PlayerUnitsManager.h"
+#include "grid/UnitsButton.h"
+#include "platform/Collider.h"
+#include "settings/Sensetivety.h"
+#include "settings/SettingsController.h"
+#include "settings/VibrationButton.h"
+
+namespace Content {
+
+using namespace Ui;
+using Platform::GameObject;
+using Platform::Primitive;
+namespace Cor = Quillnest::Cor;
+
+namespace {
+
+struct Grid {
+    std::vector<Platform::Handle<Cor::Grid::GridPlatform>> cells;
+};
+
+Grid BuildGrid(Platform::Scene& scene, const GridTuning& tuning) {
+    Grid grid;
+    auto standard = Platform::MakeMaterial("TileStandard", {0.78f, 0.70f, 0.52f, 1.0f});
+    auto selected = Platform::MakeMaterial("TileSelected", {0.45f, 0.95f, 0.45f, 1.0f});
+    GameObject& root = scene.CreateObject("Grid");
+    for (int row = 0; row < tuning.rows; ++row) {
+        for (int col = 0; col < tuning.columns; ++col) {
+            const int index = row * tuning.columns + col;
+            GameObject& cell = scene.CreateObject("Cell" + std::to_string(index), &root);
+            cell.tag = "GridTrigger";
+            cell.transform.localPosition = {
+                (static_cast<float>(col) - (tuning.columns - 1) * 0.5f) * tuning.spacing, 0.0f,
+                (static_cast<float>(row) - (tuning.rows - 1) * 0.5f) * tuning.spacing};
+            auto& trigger = cell.AddComponent<Platform::BoxCollider>();
+            trigger.isTrigger = true;
+            trigger.size = {1.3f, 2.6f, 1.3f};
+            trigger.center = {0.0f, 1.3f, 0.0f};
+            auto& tile = MakeMesh(scene, "Tile", &cell, Primitive::Box, {0, 0.06f, 0}, {1.9f, 0.12f, 1.9f},
+                                  standard->color);
+            tile.SetSharedMaterial(standard);
+            GameObject& spawn = scene.CreateObject("SpawnPoint", &cell);
+            spawn.transform.localPosition = {0.0f, 0.12f, 0.0f};
+
+            auto& platform = cell.AddComponent<Cor::Grid::GridPlatform>();
+            platform.indexPlatform = index;
+            platform.pointSpawn = spawn;
+            platform.platform = tile.gameObject();
+            platform.meshRenderer = tile;
+            platform.standartMat = standard;
+            platform.selectedMat = selected;
+            grid.cells.push_back(platform);
+        }
+    }
+    return grid;
+}
+
+void BuildDecor(Platform::Scene& scene) {
+    MakeGround(scene, {0.42f, 0.68f, 0.36f, 1.0f});
+    MakeMesh(scene, "GridBase", nullptr, Primitive::Box, {0, -0.02f, 0}, {11.5f, 0.08f, 7.2f},
+             {0.55f, 0.45f, 0.32f, 1.0f});
+    const glm::vec3 trees[] = {{-9, 0, 2}, {-8, 0, 6}, {9, 0, 3}, {8.5f, 0, 7}, {-4, 0, 9}, {5, 0, 10}};
+    for (size_t i = 0; i < std::size(trees); ++i) {
+        const std::string n = "Tree" + std::to_string(i);
+        MakeMesh(scene, n + "Trunk", nullptr, Primitive::Cylinder, trees[i] + glm::vec3(0, 0.8f, 0),
+                 {0.35f, 0.8f, 0.35f}, {0.45f, 0.30f, 0.18f, 1.0f});
+        MakeMesh(scene, n + "Crown", nullptr, Primitive::Sphere, trees[i] + glm::vec3(0, 2.3f, 0),
+                 {1.8f, 1.8f, 1.8f}, {0.22f, 0.55f, 0.25f, 1.0f});
+    }
+    MakeMesh(scene, "GatePostLeft", nullptr, Primitive::Box, {-2.2f, 1.5f, 8.0f}, {0.5f, 3.0f, 0.5f},
+             {0.6f, 0.6f, 0.65f, 1.0f});
+    MakeMesh(scene, "GatePostRight", nullptr, Primitive::Box, {2.2f, 1.5f, 8.0f}, {0.5f, 3.0f, 0.5f},
+             {0.6f, 0.6f, 0.65f, 1.0f});
+    MakeMesh(scene, "GateBanner", nullptr, Primitive::Box, {0.0f, 3.1f, 8.0f}, {4.9f, 0.6f, 0.3f},
+             {0.85f, 0.25f, 0.25f, 1.0f});
+}
+
+struct Menu {
+    GameObject* menuScreen;
+    GameObject* settingsScreen;
+    GameObject* settingsMenuScreen;
+    GameObject* storeScreen;
+    GameObject* playerScreen;
+    Platform::UiButton* battleButton;
+    Platform::UiButton* buyButton;
+    GameObject* openLook;
+    GameObject* closeLook;
+    Platform::UiText* priceText;
+    Platform::UiText* moneyText;
+    Platform::UiText* crystalText;
+    Platform::UiButton* vibrationOn;
+    Platform::UiButton* vibrationOff;
+    Platform::UiSlider* slider;
+    Platform::UiText* sliderText;
+    GameObject* cover;
+};
+
+Platform::UiText& Balance(Platform::Scene& scene, GameObject& bar, const std::string& name, float x,
+                          glm::vec4 color, const std::string& sprite) {
+    GameObject& pill = Box(scene, name + "Pill", bar, {{0, 0}, {x, 20}, {220, 64}, {0, 0}});
+    Image(scene, name + "Back", pill, {{0.5f, 0.5f}, {0, 0}, {220, 64}}, Colors::PanelDark);
+    Image(scene, name + "Icon", pill, {{0, 0.5f}, {34, 0}, {50, 50}}, color, sprite,
+          Platform::UiImage::Shape::Circle);
+    auto& text = Text(scene, name, pill, {{0, 0.5f}, {70, 0}, {140, 60}, {0, 0.5f}}, "0", 38.0f,
+                      Platform::UiText::Align::Left);
+    text.gameObject().AddComponent<Platform::PunchTween>().punch = {0.25f, 0.25f, 0.0f};
+    return text;
+}
+
+Menu BuildUi(Platform::Scene& scene, const Assets& assets) {
+    Menu m{};
+    GameObject& canvas = Canvas(scene);
+    GameObject& top = Panel(scene, "TopBar", canvas);
+    m.moneyText = &Balance(scene, top, "MoneyText", 20, Colors::Gold, "coin");
+    m.crystalText = &Balance(scene, top, "CrystalText", 260, Colors::Crystal, "crystal");
+
+    m.menuScreen = &Panel(scene, "MenuScreen", canvas);
+    m.battleButton = &Button(scene, "BattleButton", *m.menuScreen, {{0.5f, 1.0f}, {0, -90}, {360, 110}},
+                             {0.90f, 0.35f, 0.25f, 1.0f}, "BATTLE", 52.0f);
+    m.buyButton = &Button(scene, "BuyButton", *m.menuScreen, {{1.0f, 1.0f}, {-190, -90}, {300, 110}},
+                          Colors::Green, "");
+    GameObject& buy = m.buyButton->gameObject();
+    m.openLook =
+        &Image(scene, "OpenLook", buy, {{0.5f, 0.5f}, {0, 0}, {300, 110}}, Colors::Green).gameObject();
+    m.closeLook =
+        &Image(scene, "CloseLook", buy, {{0.5f, 0.5f}, {0, 0}, {300, 110}}, Colors::Grey).gameObject();
+    Text(scene, "BuyLabel", buy, {{0.5f, 0.5f}, {0, -22}, {280, 50}}, "BUY SOLDIER", 32.0f);
+    Image(scene, "PriceIcon", buy, {{0.5f, 0.5f}, {-50, 24}, {34, 34}}, Colors::Gold, "coin",
+          Platform::UiImage::Shape::Circle);
+    m.priceText = &Text(scene, "PriceText", buy, {{0.5f, 0.5f}, {-26, 24}, {160, 44}, {0, 0.5f}}, "0", 36.0f,
+                        Platform::UiText::Align::Left);
+    buy.AddComponent<Platform::PunchTween>().punch = {0.12f, 0.12f, 0.0f};
+
+    m.settingsScreen = &Panel(scene, "SettingsScreen", canvas);
+    auto& settingsButton = Button(scene, "SettingsButton", *m.settingsScreen,
+                                  {{1.0f, 0.0f}, {-60, 60}, {84, 84}}, Colors::Blue, "");
+    Image(scene, "GearIcon", settingsButton.gameObject(), {{0.5f, 0.5f}, {0, 0}, {56, 56}}, Colors::White,
+          "gear", Platform::UiImage::Shape::Circle);
+
+    m.settingsMenuScreen = &Panel(scene, "SettingsMenu", canvas, {0.0f, 0.0f, 0.0f, 0.55f});
+    m.settingsMenuScreen->GetComponent<Platform::UiImage>()->raycastTarget = true;
+    GameObject& window =
+        Box(scene, "SettingsWindow", *m.settingsMenuScreen, {{0.5f, 0.5f}, {0, 0}, {560, 420}});
+    Image(scene, "SettingsBack", window, {{0.5f, 0.5f}, {0, 0}, {560, 420}}, {0.16f, 0.20f, 0.30f, 0.97f});
+    Text(scene, "SettingsTitle", window, {{0.5f, 0.0f}, {0, 45}, {500, 60}}, "SETTINGS", 48.0f).color =
+        Colors::Gold;
+    Text(scene, "VibrationLabel", window, {{0.0f, 0.0f}, {40, 140}, {240, 50}, {0, 0.5f}}, "Vibration", 34.0f,
+         Platform::UiText::Align::Left);
+    m.vibrationOn = &Button(scene, "VibrationOn", window, {{1.0f, 0.0f}, {-120, 140}, {170, 70}},
+                            Colors::Green, "ON", 34.0f);
+    m.vibrationOff = &Button(scene, "VibrationOff", window, {{1.0f, 0.0f}, {-120, 140}, {170, 70}},
+                             Colors::Grey, "OFF", 34.0f);
+    Text(scene, "SensitivityLabel", window, {{0.0f, 0.0f}, {40, 240}, {240, 50}, {0, 0.5f}}, "Sensitivity",
+         34.0f, Platform::UiText::Align::Left);
+    m.sliderText = &Text(scene, "SensitivityText", window, {{1.0f, 0.0f}, {-70, 240}, {100, 50}}, "1", 34.0f);
+    m.slider = &Slider(scene, "SensitivitySlider", window, {{0.5f, 0.0f}, {0, 310}, {460, 36}},
+                       assets.settings.sliderMin, assets.settings.sliderMax, assets.settings.wholeNumbers);
+    auto& close = Button(scene, "SettingsCloseButton", window, {{1.0f, 0.0f}, {-10, 10}, {64, 64}},
+                         Colors::Red, "X", 36.0f);
+    close.onClick.push_back([] {
+        if (Cor::UIManager::Instance) Cor::UIManager::Instance->SettingsMenuScreen(false);
+    });
+    settingsButton.onClick.push_back([] {
+        if (Cor::UIManager::Instance) Cor::UIManager::Instance->SettingsMenuScreen(true);
+    });
+    m.settingsMenuScreen->SetActive(false);
+
+    m.storeScreen = &Panel(scene, "StoreScreen", canvas);
+    m.storeScreen->SetActive(false);
+    m.playerScreen = &Panel(scene, "PlayerScreen", canvas);
+    m.playerScreen->SetActive(false);
+
+    m.cover = &CoverImage(scene, canvas);
+    return m;
+}
+
+} // namespace
+
+void BuildMainScene(Platform::Scene& scene, const Assets& assets) {
+    GameObject& gridRig = scene.CreateObject("GridCam");
+    MakeCamera(scene, "MainCamera", &gridRig, {0.0f, 9.0f, -9.5f}, {0.0f, 0.0f, 0.6f}, 45.0f);
+    GameObject& storeRig = scene.CreateObject("StoreCam");
+    MakeCamera(scene, "StoreCamera", &storeRig, {20.0f, 2.5f, -6.0f}, {20.0f, 1.2f, 0.0f}, 40.0f);
+    storeRig.SetActive(false);
+
+    BuildDecor(scene);
+    Grid grid = BuildGrid(scene, assets.grid);
+    Menu menu = BuildUi(scene, assets);
+
+    GameObject& managers = scene.CreateObject("Managers");
+    auto& ui = managers.AddComponent<Cor::UIManager>();
+    ui.menuScreen = menu.menuScreen;
+    ui.settingsScreen = menu.settingsScreen;
+    ui.settingsMenuScreen = menu.settingsMenuScreen;
+    ui.storeScreen = menu.storeScreen;
+    ui.playerScreen = menu.playerScreen;
+
+    auto& cameras = managers.AddComponent<Cor::CamerasController>();
+    cameras.gridCam = gridRig;
+    cameras.storeCam = storeRig;
+
+    auto& loader = managers.AddComponent<Cor::LoaderScene>();
+    loader.loadImg = menu.cover;
+    auto& main = managers.AddComponent<Cor::MainController>();
+    main._loaderScene = loader;
+    OnClick<Cor::MainController>(*menu.battleButton, main, [](Cor::MainController& c) { c.ReadyBattle(); });
+
+    auto& settings = managers.AddComponent<Cor::Settings::SettingsController>();
+    settings.isOffVibration = assets.settings.vibrationOff;
+    settings.sensetivety = assets.settings.sensitivity;
+
+    auto& wallet = managers.AddComponent<Cor::Money::Wallet>();
+    wallet.textAmmountMoney = *menu.moneyText;
+    wallet.punchMoney = menu.moneyText->GetComponent<Platform::PunchTween>();
+    wallet.ammountMoney = assets.economy.startMoney;
+    wallet.textAmmountCrystall = *menu.crystalText;
+    wallet.punchCrystall = menu.crystalText->GetComponent<Platform::PunchTween>();
+    wallet.ammountCrystall = assets.economy.startCrystals;
+
+    auto& roster = managers.AddComponent<Cor::Units::PlayerUnitsManager>();
+    roster.isArmyFormation = true;
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+        roster.armyMemebers.push_back(
+            {static_cast<Cor::Helpers::UnitType>(assets.grid.defaultRoster[i]), {}, static_cast<int>(i)});
+
+    auto& controller = managers.AddComponent<Cor::Grid::GridController>();
+    controller.prefabGridUnits = GridSoldierTemplates(assets);
+    controller.gridPlatforms = grid.cells;
+    controller._unitArmy = roster;
+
+    auto& buy = managers.AddComponent<Cor::UnitsButton>();
+    buy.openButton = menu.openLook;
+    buy.closeButton = menu.closeLook;
+    buy.punchButton = menu.buyButton->GetComponent<Platform::PunchTween>();
+    buy.textPrice = *menu.priceText;
+    buy.price = assets.economy.prices;
+    buy._gridController = controller;
+    OnClick<Cor::UnitsButton>(*menu.buyButton, buy, [](Cor::UnitsButton& b) { b.BuyUnit(); });
+
+    auto& vibration = menu.settingsMenuScreen->AddComponent<Cor::Settings::VibrationButton>();
+    vibration.on = menu.vibrationOn->gameObject();
+    vibration.off = menu.vibrationOff->gameObject();
+    OnClick<Cor::Settings::VibrationButton>(*menu.vibrationOn, vibration,
+                                            [](Cor::Settings::VibrationButton& v) { v.OnAndOff(true); });
+    OnClick<Cor::Settings::VibrationButton>(*menu.vibrationOff, vibration,
+                                            [](Cor::Settings::VibrationButton& v) { v.OnAndOff(false); });
+    auto& sensitivity = menu.settingsMenuScreen->AddComponent<Cor::Settings::Sensetivety>();
+    sensitivity._slider = *menu.slider;
+    sensitivity.textSensetivety = *menu.sliderText;
+}
+
+} // namespace Content
