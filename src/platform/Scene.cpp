@@ -10,8 +10,8 @@
 namespace Platform {
 
 Scene::Scene(Engine& engine, int buildIndex)
-    : engine_(engine), buildIndex_(buildIndex), scheduler_(engine.time().time, engine.time().frameCount), tweens_(engine.time().time),
-      physics_(std::make_unique<PhysicsWorld>()) {}
+    : engine_(engine), buildIndex_(buildIndex), scheduler_(engine.time().time, engine.time().frameCount),
+      tweens_(engine.time().time), physics_(std::make_unique<PhysicsWorld>()) {}
 
 Scene::~Scene() {
     // Unloading: every awoken component hears its destruction, then all goes at once.

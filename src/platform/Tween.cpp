@@ -154,6 +154,11 @@ void TweenManager::Kill(const GameObject& target) {
         if (t->target_.Get() == &target) t->dead_ = true;
 }
 
+void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
+    for (auto& t : tweens_)
+        if (t->kind_ == kind && t->target_.Get() == &target) t->dead_ = true;
+}
+
 void TweenManager::Run() {
     const size_t count = tweens_.size(); // tweens made by callbacks start next frame
     for (size_t i = 0; i < count; ++i) {

@@ -75,6 +75,7 @@ public:
                       float elasticity = 1.0f);
 
     void Kill(const GameObject& target); // no callbacks
+    void Kill(const GameObject& target, Tween::Kind kind);
     // Advances every tween; completes those whose time is up.
     void Run();
     size_t ActiveCount() const;

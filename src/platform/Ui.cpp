@@ -122,7 +122,7 @@ void PunchTween::Awake() {
 
 void PunchTween::Restart() {
     ++restarts_;
-    scene().tweens().Kill(gameObject());
+    scene().tweens().Kill(gameObject(), Tween::Kind::PunchScale); // a move of the object goes on
     transform().localScale = baseScale_;
     scene().tweens().PunchScale(gameObject(), punch, duration, vibrato, elasticity);
 }
