@@ -196,9 +196,10 @@ void Engine::RunPointerPhase() {
             break;
         case PointerInput::Kind::Move:
             if (target == pressed_.end()) break;
-            if (UiWidget* w = target->widget.Get())
-                w->PointerDrag(input.position);
-            else if (GameObject* o = target->object.Get())
+            // A widget hidden or disabled while pressed hears no more of this press.
+            if (UiWidget* w = target->widget.Get()) {
+                if (w->IsActiveAndEnabled()) w->PointerDrag(input.position);
+            } else if (GameObject* o = target->object.Get())
                 SendToObject(*o, [&e](Component& c) { c.OnPointerDrag(e); });
             break;
         case PointerInput::Kind::Up: {
@@ -206,7 +207,8 @@ void Engine::RunPointerPhase() {
             const PressTarget press = *target;
             pressed_.erase(target);
             if (UiWidget* w = press.widget.Get()) {
-                w->PointerUp(input.position, w->ScreenRect().Contains(input.position));
+                if (w->IsActiveAndEnabled())
+                    w->PointerUp(input.position, w->ScreenRect().Contains(input.position));
             } else if (GameObject* o = press.object.Get()) {
                 SendToObject(*o, [&e](Component& c) { c.OnPointerUp(e); });
             }

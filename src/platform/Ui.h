@@ -75,6 +75,7 @@ public:
 
     void PointerDown(glm::vec2) override;
     void PointerUp(glm::vec2, bool over) override;
+    void OnDisable() override { pressed_ = false; } // its release will not come
 
 private:
     bool pressed_ = false;
