@@ -74,7 +74,7 @@ protected:
 };
 
 // A store that lives only as long as the object; for tests and as a last resort.
-class MemorySaveStore final : public SaveStore {
+class MemorySaveStore : public SaveStore {
 protected:
     void Write(const std::string&, const SaveValue&) override {}
 };

@@ -1,0 +1,110 @@
+#pragma once
+// Runs the real scenes on the engine in virtual time, with a finger that goes through the
+// engine's pointer input like a player's.
+
+#include "content/Content.h"
+#include "grid/GridPlatform.h"
+#include "grid/GridUnit.h"
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameTest {
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    Platform::MemorySaveStore store;
+    std::unique_ptr<Platform::Engine> engine;
+    Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+    std::vector<std::string> trace; // "time line"
+    std::vector<std::string> saves; // "key value" of every save, in order
+    std::vector<std::string> warnings;
+
+    void Launch(int sceneIndex, std::uint64_t seed = 7) {
+        engine = std::make_unique<Platform::Engine>(store, seed);
+        engine->traceSink = [this](const std::string& line) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%.3f ", engine->time().time);
+            trace.push_back(stamp + line);
+            if (line.rfind("save ", 0) == 0) saves.push_back(line.substr(5));
+        };
+        engine->warningSink = [this](const std::string& w) { warnings.push_back(w); };
+        Content::RegisterScenes(*engine, assets);
+        engine->LoadSceneNow(sceneIndex);
+    }
+
+    double Now() const { return engine->time().time; }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            engine->Frame(kFrame);
+    }
+    void RunFor(double seconds) { RunUntil(Now() + seconds); }
+    void RunUntil(double time) {
+        while (Now() + kFrame * 0.5 < time)
+            Step();
+    }
+    Platform::Scene& scene() { return *engine->scene(); }
+
+    Platform::GameObject* Find(const std::string& name) { return scene().FindIncludingInactive(name); }
+    template <class T> T* FindComponent() { return scene().FindObjectOfType<T>(); }
+
+    Quillnest::Cor::Grid::GridPlatform* Cell(int index) {
+        std::vector<Quillnest::Cor::Grid::GridPlatform*> cells;
+        scene().FindObjectsOfType(cells);
+        for (auto* c : cells)
+            if (c->IdPlatform() == index) return c;
+        return nullptr;
+    }
+    int Level(int cell) { return static_cast<int>(Cell(cell)->Type()); }
+    glm::vec2 CellPoint(int index) {
+        return glm::vec2(scene().MainCamera()->WorldToScreenPoint(Cell(index)->PointSpawn().position()));
+    }
+
+    void Pointer(Platform::PointerInput::Kind kind, glm::vec2 at) { engine->QueuePointer({kind, 1, at}); }
+    void Press(glm::vec2 at) {
+        Pointer(Platform::PointerInput::Kind::Down, at);
+        Step();
+    }
+    void Release(glm::vec2 at) {
+        Pointer(Platform::PointerInput::Kind::Up, at);
+        Step();
+    }
+    // Moves a held finger evenly to `to` over `seconds`, one move per frame.
+    void MoveTo(glm::vec2 from, glm::vec2 to, double seconds) {
+        const int frames = std::max(1, static_cast<int>(seconds / kFrame));
+        for (int i = 1; i <= frames; ++i) {
+            Pointer(Platform::PointerInput::Kind::Move, glm::mix(from, to, static_cast<float>(i) / frames));
+            Step();
+        }
+    }
+    void Click(const std::string& name) {
+        Platform::GameObject* object = Find(name);
+        ASSERT_TRUE(object) << name;
+        // A second finger, so a soldier held by the first stays held.
+        const glm::vec2 at = object->GetComponent<Platform::UiWidget>()->ScreenRect().center();
+        engine->QueuePointer({Platform::PointerInput::Kind::Down, 2, at});
+        engine->QueuePointer({Platform::PointerInput::Kind::Up, 2, at});
+        Step();
+    }
+    int CountLines(const std::string& needle) const {
+        int n = 0;
+        for (const auto& l : trace)
+            if (l.find(needle) != std::string::npos) ++n;
+        return n;
+    }
+    double TimeOf(const std::string& needle) const {
+        for (const auto& l : trace)
+            if (l.find(needle) != std::string::npos) return std::stod(l);
+        return -1.0;
+    }
+    std::string Text(const std::string& name) { return Find(name)->GetComponent<Platform::UiText>()->text; }
+};
+
+} // namespace GameTest

@@ -1,0 +1,259 @@
+#include "GameFixture.h"
+
+#include "content/Scenery.h"
+#include "content/Soldiers.h"
+#include "flow/MainController.h"
+#include "grid/GridController.h"
+#include "grid/PlayerUnitsManager.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+
+namespace GameTest {
+
+using Quillnest::Cor::Grid::GridPlatform;
+using Quillnest::Cor::Grid::GridUnit;
+
+// The main scene's grid: 5 columns, 3 rows; cell = row * 5 + column, row 0 nearest the camera.
+class Grid : public GameFixture {
+protected:
+    void LaunchWith(std::initializer_list<std::pair<int, int>> levels) {
+        for (auto [cell, level] : levels)
+            store.SaveUnitType("i.unitType" + std::to_string(cell), level);
+        Launch(2);
+        Step(2);
+    }
+    int CountSoldiers() {
+        std::vector<GridUnit*> units;
+        scene().FindObjectsOfType(units);
+        return static_cast<int>(units.size());
+    }
+    bool Highlighted(int cell) {
+        GridPlatform* c = Cell(cell);
+        return c->meshRenderer->sharedMaterial == c->selectedMat;
+    }
+    GridUnit* UnitOn(int cell) { return Cell(cell)->PlatformUnit(); }
+};
+
+TEST_F(Grid, SetupPlacesEachSavedLevelOnItsCell) {
+    LaunchWith({{0, 1}, {7, 9}});
+    EXPECT_EQ(Level(0), 1);
+    EXPECT_EQ(Level(7), 9);
+    EXPECT_EQ(UnitOn(7)->gameObject().name, "GridUnit9");
+    EXPECT_EQ(CountSoldiers(), 2);
+}
+
+TEST_F(Grid, DraggingOntoAnEqualSoldierMergesAtTheMomentOfEntry) {
+    LaunchWith({{0, 1}, {1, 1}});
+    Press(CellPoint(0));
+    EXPECT_TRUE(Highlighted(1));             // the partner shows while held
+    MoveTo(CellPoint(0), CellPoint(1), 0.5); // never released
+    EXPECT_EQ(Level(1), 2);
+    EXPECT_EQ(Level(0), 0);
+    EXPECT_EQ(CountSoldiers(), 1);
+    EXPECT_FALSE(Highlighted(1));
+    EXPECT_EQ(UnitOn(1)->gameObject().name, "GridUnit2");
+    Release(CellPoint(1));
+    EXPECT_EQ(Level(1), 2);
+}
+
+TEST_F(Grid, SoldierMovesOverEmptyCellsAndSettlesOnTheLastOneWhenDroppedOutside) {
+    LaunchWith({{0, 3}});
+    GridUnit* unit = UnitOn(0);
+    Press(CellPoint(0));
+    MoveTo(CellPoint(0), CellPoint(1), 0.4);
+    MoveTo(CellPoint(1), CellPoint(2), 0.4);
+    const glm::vec2 outside = CellPoint(2) + glm::vec2(0.0f, 200.0f); // in front of the grid
+    MoveTo(CellPoint(2), outside, 0.4);
+    Release(outside);
+    EXPECT_EQ(Level(0), 0);
+    EXPECT_EQ(Level(1), 0);
+    EXPECT_EQ(Level(2), 3);
+    EXPECT_EQ(UnitOn(2), unit);
+    RunFor(0.6);
+    const glm::vec3 spawn = Cell(2)->PointSpawn().position();
+    EXPECT_NEAR(unit->transform().position().x, spawn.x, 1e-4);
+    EXPECT_NEAR(unit->transform().position().y, spawn.y, 1e-4);
+    EXPECT_NEAR(unit->transform().position().z, spawn.z, 1e-4);
+}
+
+TEST_F(Grid, DropOverAnotherLevelReturnsTheSoldierToItsCell) {
+    LaunchWith({{0, 1}, {1, 2}});
+    Press(CellPoint(0));
+    EXPECT_FALSE(Highlighted(1));
+    MoveTo(CellPoint(0), CellPoint(1), 0.5);
+    Release(CellPoint(1));
+    RunFor(0.6);
+    EXPECT_EQ(Level(0), 1);
+    EXPECT_EQ(Level(1), 2);
+    EXPECT_NEAR(UnitOn(0)->transform().position().x, Cell(0)->PointSpawn().position().x, 1e-4);
+}
+
+TEST_F(Grid, PressAndReleaseInPlaceRisesAndSinksBack) {
+    LaunchWith({{0, 1}, {4, 1}});
+    GridUnit* unit = UnitOn(0);
+    const float ground = unit->transform().position().y;
+    Press(CellPoint(0));
+    RunFor(0.3);
+    EXPECT_GT(unit->transform().position().y, ground + 0.3f);
+    EXPECT_TRUE(Highlighted(4));
+    EXPECT_EQ(unit->meshRenderer[0]->sharedMaterial->GetFloat("_OutlineWidth"), 2.0f);
+    EXPECT_TRUE(unit->_animUnit->GetBool("PickUp"));
+    Release(CellPoint(0));
+    EXPECT_FALSE(Highlighted(4));
+    EXPECT_EQ(unit->meshRenderer[0]->sharedMaterial->GetFloat("_OutlineWidth"), 0.0f);
+    RunFor(0.6);
+    EXPECT_NEAR(unit->transform().position().y, ground, 1e-4);
+    EXPECT_EQ(Level(0), 1);
+}
+
+TEST_F(Grid, TwoTopLevelSoldiersDoNotMerge) {
+    LaunchWith({{0, 9}, {1, 9}});
+    Press(CellPoint(0));
+    MoveTo(CellPoint(0), CellPoint(1), 0.5);
+    EXPECT_EQ(CountSoldiers(), 2);
+    Release(CellPoint(1));
+    RunFor(0.6);
+    EXPECT_EQ(Level(0), 9);
+    EXPECT_EQ(Level(1), 9);
+}
+
+TEST_F(Grid, BattleStartSendsEverySoldierMarchingAndSavesTheGrid2Point8SecondsLater) {
+    LaunchWith({{0, 2}, {6, 5}});
+    const double pressed = Now() + kFrame;
+    Click("BattleButton");
+    GridUnit* unit = UnitOn(6);
+    EXPECT_FALSE(unit->GetComponent<Platform::Collider>()->enabled());
+    EXPECT_FALSE(unit->unitCanvas->activeSelf());
+    RunFor(0.55);
+    EXPECT_NEAR(unit->transform().eulerAngles().y, 180.0f, 0.5f);
+    EXPECT_EQ(unit->_animUnit->TriggerCount("Run"), 1);
+    EXPECT_NEAR(Cell(6)->platform->transform.localScale.x, 0.0f, 1e-5);
+    const float z = unit->transform().position().z;
+    RunFor(1.0);
+    EXPECT_GT(unit->transform().position().z, z);
+    EXPECT_EQ(Level(6), 5); // still registered while marching
+
+    saves.clear();
+    RunUntil(pressed + 2.8 + kFrame);
+    EXPECT_NEAR(TimeOf("save i.unitType0 UnitType 2"), pressed + 2.8, kFrame + 1e-3);
+    // Each cell writes every slot once: 15 cells x 15 slots.
+    EXPECT_EQ(saves.size(), 225u);
+}
+
+TEST_F(Grid, QuitWritesTheGridIntoTheRoster) {
+    LaunchWith({{3, 1}, {4, 1}});
+    Press(CellPoint(3));
+    MoveTo(CellPoint(3), CellPoint(4), 0.5);
+    Release(CellPoint(4));
+    engine->Quit();
+    EXPECT_EQ(store.LoadUnitType("i.unitType3", -1), 0);
+    EXPECT_EQ(store.LoadUnitType("i.unitType4", -1), 2);
+}
+
+TEST_F(Grid, MergeAndPurchaseSurviveAKilledApp) {
+    store.SaveInt("ammountMoney", 1000);
+    LaunchWith({{0, 1}, {1, 1}});
+    Press(CellPoint(0));
+    MoveTo(CellPoint(0), CellPoint(1), 0.5);
+    Click("BuyButton");
+    const int money = store.LoadInt("ammountMoney", -1);
+    engine.reset(); // killed: no quit step, no battle start
+
+    Launch(2);
+    Step(2);
+    EXPECT_EQ(Level(1), 2);
+    int others = 0;
+    for (int c = 0; c < 15; ++c)
+        others += c == 1 ? 0 : Level(c);
+    EXPECT_EQ(others, 1); // the bought soldier, wherever it landed
+    EXPECT_EQ(store.LoadInt("indexPrice", -1), 1);
+    EXPECT_EQ(money, 1000 - assets.economy.prices[0]);
+}
+
+TEST_F(Grid, BackgroundingTheAppSavesTheGrid) {
+    LaunchWith({{2, 4}});
+    Press(CellPoint(2));
+    MoveTo(CellPoint(2), CellPoint(3), 0.4);
+    Release(CellPoint(3));
+    engine->Pause(true);
+    EXPECT_EQ(store.LoadUnitType("i.unitType2", -1), 0);
+    EXPECT_EQ(store.LoadUnitType("i.unitType3", -1), 4);
+}
+
+// A saved level that play cannot produce keeps the slot's scene value, with one warning.
+class EditableStore : public Platform::MemorySaveStore {
+public:
+    void Put(const std::string& key, Platform::SaveValue value) { entries_[key] = value; }
+};
+
+TEST_F(Grid, ImpossibleSavedLevelFallsBackToTheSceneValue) {
+    EditableStore edited;
+    edited.Put("i.unitType0", Platform::SaveValue::Unit(12));
+    edited.Put("i.unitType1", Platform::SaveValue::Unit(-3));
+    edited.Put("i.unitType2", Platform::SaveValue::Unit(4));
+    Platform::Engine local(edited, 1);
+    std::vector<std::string> seen;
+    local.warningSink = [&seen](const std::string& w) { seen.push_back(w); };
+    Content::RegisterScenes(local, assets);
+    local.LoadSceneNow(2);
+    local.Frame(kFrame);
+    std::vector<GridPlatform*> cells;
+    local.scene()->FindObjectsOfType(cells);
+    int total = 0;
+    for (auto* c : cells)
+        total += static_cast<int>(c->Type());
+    EXPECT_EQ(total, 4);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("i.unitType0"), std::string::npos);
+}
+
+// Two partners whose cells overlap, entered in the same physics step: one merge only.
+TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
+    namespace Cor = Quillnest::Cor;
+    Platform::MemorySaveStore store;
+    Platform::Engine engine(store, 3);
+    const Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+    engine.RegisterScene(9, [&assets](Platform::Scene& s) {
+        Content::MakeCamera(s, "MainCamera", nullptr, {0, 10, -10}, {0, 0, 0});
+        auto& managers = s.CreateObject("Managers");
+        managers.AddComponent<Cor::MainController>();
+        auto& roster = managers.AddComponent<Cor::Units::PlayerUnitsManager>();
+        auto& grid = managers.AddComponent<Cor::Grid::GridController>();
+        grid.prefabGridUnits = Content::GridSoldierTemplates(assets);
+        grid._unitArmy = roster;
+        const glm::vec3 places[] = {{-4, 0, 0}, {0.8f, 0, 0}, {-0.8f, 0, 0}};
+        for (int i = 0; i < 3; ++i) {
+            auto& cell = s.CreateObject("Cell" + std::to_string(i));
+            cell.tag = "GridTrigger";
+            cell.transform.localPosition = places[i];
+            auto& trigger = cell.AddComponent<Platform::BoxCollider>();
+            trigger.isTrigger = true;
+            trigger.size = {2.0f, 3.0f, 2.0f}; // cells 1 and 2 overlap around x = 0
+            auto& platform = cell.AddComponent<Cor::Grid::GridPlatform>();
+            platform.indexPlatform = i;
+            grid.gridPlatforms.push_back(platform);
+            roster.armyMemebers.push_back({Cor::Helpers::UnitType::UnitLvl_1, {}, i});
+        }
+    });
+    engine.LoadSceneNow(9);
+    engine.Frame(1.0f / 60);
+    Platform::Scene& scene = *engine.scene();
+    Platform::Camera* camera = scene.MainCamera();
+    const glm::vec2 from(camera->WorldToScreenPoint({-4, 0.12f, 0}));
+    const glm::vec2 to(camera->WorldToScreenPoint({0, 0.12f, 0}));
+    engine.QueuePointer({Platform::PointerInput::Kind::Down, 1, from});
+    engine.Frame(1.0f / 60);
+    engine.QueuePointer({Platform::PointerInput::Kind::Move, 1, to}); // one jump into both
+    for (int i = 0; i < 6; ++i)
+        engine.Frame(1.0f / 60);
+    std::vector<GridUnit*> units;
+    scene.FindObjectsOfType(units);
+    int levels[10] = {};
+    for (auto* u : units)
+        ++levels[static_cast<int>(u->Type())];
+    EXPECT_EQ(levels[2], 1);
+    EXPECT_EQ(levels[1], 1);
+    EXPECT_EQ(units.size(), 2u);
+}
+
+} // namespace GameTest
