@@ -64,17 +64,21 @@ void UiButton::PointerUp(glm::vec2, bool over) {
             onClick[i]();
 }
 
-void UiSlider::SetValue(float v) {
+float UiSlider::Kept(float v) const {
     if (std::isnan(v)) v = minValue;
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (wholeNumbers) v = std::round(v);
-    if (v == value_) return;
+    return wholeNumbers ? std::round(v) : v;
+}
+
+void UiSlider::SetValue(float v) {
+    v = Kept(v);
+    if (v == value()) return;
     value_ = v;
     if (onValueChanged) onValueChanged(v);
 }
 
 float UiSlider::NormalizedValue() const {
-    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+    return maxValue == minValue ? 0.0f : (value() - minValue) / (maxValue - minValue);
 }
 
 glm::vec2 UiSlider::PointOfValue(float v) const {

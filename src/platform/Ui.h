@@ -88,8 +88,9 @@ public:
     bool wholeNumbers = false;
     std::function<void(float)> onValueChanged;
 
-    float value() const { return value_; }
-    // Kept within [minValue, maxValue], rounded when whole numbers are asked for.
+    // Kept within [minValue, maxValue], rounded when whole numbers are asked for; also when the
+    // bounds change after the value was set.
+    float value() const { return Kept(value_); }
     void SetValue(float v);
     float NormalizedValue() const;
     glm::vec2 PointOfValue(float v) const; // where on screen the handle stands for v
@@ -98,6 +99,7 @@ public:
     void PointerDrag(glm::vec2 p) override;
 
 private:
+    float Kept(float v) const;
     float value_ = 0.0f;
 };
 

@@ -1,0 +1,149 @@
+#include "EngineFixture.h"
+
+#include "platform/Ui.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Platform::Testing {
+namespace {
+
+struct RectSpec {
+    glm::vec2 anchor{0.5f}, pivot{0.5f}, position{0.0f}, size{100.0f};
+    bool stretch = false;
+    float scale = 1.0f;
+};
+
+RectSpec Corner(glm::vec2 at, glm::vec2 size, glm::vec2 position = glm::vec2(0.0f), float scale = 1.0f) {
+    return {at, at, position, size, false, scale};
+}
+
+UiRect& AddRect(Scene& s, const RectSpec& spec, GameObject* parent) {
+    GameObject& o = s.CreateObject("Rect", parent);
+    o.transform.localScale = glm::vec3(spec.scale);
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchor = spec.anchor;
+    r.pivot = spec.pivot;
+    r.position = spec.position;
+    r.size = spec.size;
+    r.stretch = spec.stretch;
+    return r;
+}
+
+using UiTest = EngineTest;
+
+TEST_F(UiTest, RectLayout) {
+    struct Case {
+        const char* name;
+        RectSpec rect;
+        std::optional<RectSpec> parent;
+        Rect expected;
+        glm::vec2 screen{1280.0f, 720.0f};
+    };
+    const RectSpec stretched{{}, {}, {}, {}, true, 1.0f};
+    const RectSpec panel = Corner({0, 0}, {400, 200}, {100, 100}); // (100,100)..(500,300)
+    RectSpec bigPanel;                                             // (440,160)..(840,560) at scale 2
+    bigPanel.size = glm::vec2(200);
+    bigPanel.scale = 2.0f;
+    RectSpec offCentre;
+    offCentre.position = {10, 0};
+    offCentre.size = glm::vec2(50);
+    const Case cases[] = {
+        {"centred by default", {}, {}, {{590, 310}, {690, 410}}},
+        {"top left", Corner({0, 0}, {100, 50}, {10, 20}), {}, {{10, 20}, {110, 70}}},
+        {"bottom right", Corner({1, 1}, {100, 50}, {-10, -10}), {}, {{1170, 660}, {1270, 710}}},
+        {"top centre", {{0.5f, 0}, {0.5f, 0}, {0, 30}, {200, 60}}, {}, {{540, 30}, {740, 90}}},
+        {"stretched", stretched, {}, {{0, 0}, {1280, 720}}},
+        {"scaled about its pivot",
+         {glm::vec2(0.5f), glm::vec2(0.5f), {}, {100, 100}, false, 2.0f},
+         {},
+         {{540, 260}, {740, 460}}},
+        {"scaled from its corner", Corner({0, 0}, {100, 100}, {10, 10}, 2.0f), {}, {{10, 10}, {210, 210}}},
+        {"right edge of a wider screen",
+         Corner({1, 0}, {100, 100}),
+         {},
+         {{900, 0}, {1000, 100}},
+         {1000, 720}},
+        {"in a panel's corner", Corner({1, 1}, {50, 50}), panel, {{450, 250}, {500, 300}}},
+        {"stretched in a panel", stretched, panel, {{100, 100}, {500, 300}}},
+        {"own scale in a panel", Corner({0, 0}, {100, 100}, {}, 0.5f), panel, {{100, 100}, {150, 150}}},
+        {"in a scaled panel", offCentre, bigPanel, {{610, 310}, {710, 410}}},
+        {"stretched in a scaled panel", stretched, bigPanel, {{440, 160}, {840, 560}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.SetScreenSize(c.screen);
+        Load([&](Scene& s) {
+            GameObject* parent = c.parent ? &AddRect(s, *c.parent, nullptr).gameObject() : nullptr;
+            AddRect(s, c.rect, parent);
+        });
+        std::vector<UiRect*> rects;
+        scene().FindObjectsOfType(rects);
+        const Rect r = rects.back()->ScreenRect();
+        EXPECT_EQ(r.min, c.expected.min);
+        EXPECT_EQ(r.max, c.expected.max);
+    }
+}
+
+TEST_F(UiTest, SliderKeepsItsValueInRange) {
+    struct Case {
+        float min, max;
+        bool whole;
+        float set, expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, 1.5f, 1}, {0, 1, false, -2, 0},
+        {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4}, {0, 10, true, 12, 10},
+        {-5, 5, true, -7.2f, -5},    {2, 4, false, nan, 2},  {2, 5, false, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "]" << (c.whole ? " whole" : "")
+                                        << " set " << c.set);
+        UiSlider slider;
+        slider.minValue = c.min;
+        slider.maxValue = c.max;
+        slider.wholeNumbers = c.whole;
+        EXPECT_GE(slider.value(), c.min) << "before any value is set";
+        EXPECT_LE(slider.value(), c.max) << "before any value is set";
+        slider.SetValue(c.set);
+        EXPECT_EQ(slider.value(), c.expected);
+    }
+
+    UiSlider slider;
+    slider.maxValue = 10.0f;
+    slider.SetValue(8.0f);
+    slider.maxValue = 5.0f;
+    EXPECT_EQ(slider.value(), 5.0f) << "a lowered maximum holds the value";
+}
+
+TEST_F(UiTest, SliderFollowsThePointerAndReportsEachChangeOnce) {
+    UiSlider* slider = nullptr;
+    std::vector<float> changes;
+    Load([&](Scene& s) {
+        GameObject& o = s.CreateObject("Slider");
+        UiRect& r = o.AddComponent<UiRect>();
+        r.anchor = r.pivot = glm::vec2(0.0f);
+        r.position = {100, 300};
+        r.size = {200, 20}; // x from 100 to 300
+        slider = &o.AddComponent<UiSlider>();
+        slider->maxValue = 10.0f;
+        slider->wholeNumbers = true;
+        slider->onValueChanged = [&](float v) { changes.push_back(v); };
+    });
+    auto send = [&](PointerInput::Kind kind, float x) {
+        engine.QueuePointer({kind, 0, {x, 310}});
+        Frames(1);
+    };
+    send(PointerInput::Kind::Down, 160); // 3
+    send(PointerInput::Kind::Move, 162); // still 3
+    send(PointerInput::Kind::Move, 900); // past the end: 10
+    send(PointerInput::Kind::Move, 0);   // before the start: 0
+    send(PointerInput::Kind::Up, 0);
+    EXPECT_EQ(changes, (std::vector<float>{3, 10, 0}));
+    EXPECT_EQ(slider->PointOfValue(5.0f), glm::vec2(200, 310));
+}
+
+} // namespace
+} // namespace Platform::Testing
