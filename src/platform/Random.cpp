@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 // PCG32 (O'Neill): small, fast and portable.
@@ -33,8 +35,12 @@ int Random::Range(int min, int max) {
 }
 
 float Random::Range(float min, float max) {
-    const float unit = static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1u);
-    return min + (max - min) * unit;
+    constexpr std::uint32_t kTop = (1u << 24) - 1u;
+    const std::uint32_t draw = NextU32() >> 8;
+    // Rounding in min + (max - min) could miss the upper end or step past it.
+    if (draw == kTop) return max;
+    const float v = min + (max - min) * (static_cast<float>(draw) / static_cast<float>(kTop));
+    return std::clamp(v, std::min(min, max), std::max(min, max));
 }
 
 } // namespace Platform
