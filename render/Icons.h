@@ -1,0 +1,19 @@
+#pragma once
+// Simple drawn pictures for the sprite names the game uses; an unknown name has none and the
+// image is drawn as its plain shape.
+
+#include "render/Canvas.h"
+
+#include <string_view>
+
+namespace Render {
+
+enum class Icon { None, Coin, Crystal, Gear, Sword, Shield, Spell, Lock, Heart, Star, ArrowRight, ArrowLeft };
+
+// By a word in the name, case ignored: "coin", "Icon_Crystal", "settingsGear", ...
+Icon IconForSprite(std::string_view sprite);
+
+// Draws the icon to fit a square of `size` pixels around `center`, its colours multiplied by `tint`.
+void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 tint);
+
+} // namespace Render
