@@ -120,6 +120,8 @@ const OptionInfo kOptions[] = {
               return Store(o.frames, IntegerIn(v, 1, std::numeric_limits<int>::max()));
           }),
     Flag("--fps", "show the frame rate over the window", &Options::fps),
+    Value("--assets", "DIR", "a folder path", "read the tuning data from DIR instead of the game's assets",
+          [](Options& o, const std::string& v) { return StorePath(o.assetsPath, v); }),
 };
 
 const OptionInfo* FindOption(std::string_view name) {

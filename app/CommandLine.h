@@ -41,6 +41,7 @@ struct Options {
     std::string screenshotPath;
     std::optional<int> frames;
     bool fps = false;
+    std::string assetsPath; // empty: the game's own assets
 };
 
 struct CommandLineResult {

@@ -64,6 +64,10 @@ void DumpSave(const Platform::SaveStore& store) {
                     Platform::SaveValueText(value).c_str());
 }
 
+void PrintAt(double time, const std::string& line) {
+    std::printf("T %.3f %s\n", time, line.c_str());
+}
+
 // One game run: the engine with its services, the script and the trace.
 class Session {
 public:
@@ -73,7 +77,7 @@ public:
         engine_.traceSink = [this](const std::string& line) {
             if (trace_) Print(line);
         };
-        player_.print = [this](const std::string& line) { Print(line); };
+        player_.print = [](double time, const std::string& line) { PrintAt(time, line); };
         const std::filesystem::path savePath(options.savePath);
         engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
     }
@@ -179,7 +183,8 @@ int RunRanks(const std::vector<std::string>& args) {
     if (!script) return kExitBadInput;
     Content::Assets assets;
     try {
-        assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+        assets = Content::LoadAssets(options.assetsPath.empty() ? Content::DefaultAssetsFolder()
+                                                                : options.assetsPath);
     } catch (const Content::AssetError& e) {
         PrintError("bad assets: " + std::string(e.what()));
         return kExitBadAssets;

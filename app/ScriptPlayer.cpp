@@ -36,14 +36,22 @@ void ScriptPlayer::Queue(PointerInput::Kind kind, int id, glm::vec2 at) {
 }
 
 void ScriptPlayer::BeforeFrame(double frameTime) {
-    // Drags and sticks under way move on evenly, and let go at their end.
+    now_ = frameTime;
+    // Drags and sticks under way move on evenly. At the end the finger rests on its target
+    // for a physics step before it lifts, so what lies under it notices it there.
     for (size_t i = 0; i < motions_.size();) {
         Motion& m = motions_[i];
         const double t = m.seconds <= 0.0 ? 1.0 : (frameTime - m.start) / m.seconds;
         if (t >= 1.0 - 1e-9) {
-            Queue(PointerInput::Kind::Move, m.pointerId, m.to);
-            Queue(PointerInput::Kind::Up, m.pointerId, m.to);
-            motions_.erase(motions_.begin() + static_cast<long>(i));
+            if (m.arrivedAtStep < 0) {
+                Queue(PointerInput::Kind::Move, m.pointerId, m.to);
+                m.arrivedAtStep = engine_.fixedStepCount();
+            } else if (engine_.fixedStepCount() > m.arrivedAtStep) {
+                Queue(PointerInput::Kind::Up, m.pointerId, m.to);
+                motions_.erase(motions_.begin() + static_cast<long>(i));
+                continue;
+            }
+            ++i;
             continue;
         }
         Queue(PointerInput::Kind::Move, m.pointerId, glm::mix(m.from, m.to, static_cast<float>(t)));
@@ -57,6 +65,7 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
 }
 
 void ScriptPlayer::AfterFrame(double frameTime) {
+    now_ = frameTime;
     while (nextProbe_ < events_.size() && Due(events_[nextProbe_].time, frameTime)) {
         const ScriptEvent& e = events_[nextProbe_++];
         if (e.action == ScriptAction::Probe) Probe(e);
@@ -64,7 +73,7 @@ void ScriptPlayer::AfterFrame(double frameTime) {
 }
 
 void ScriptPlayer::Skip(const ScriptEvent& e, const std::string& reason) {
-    if (print) print("skip " + std::to_string(e.line) + " " + reason);
+    if (print) print(now_, "skip " + std::to_string(e.line) + " " + reason);
 }
 
 Platform::GameObject* ScriptPlayer::Target(const ScriptEvent& e, const std::string& name) {
@@ -128,7 +137,7 @@ void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
         if (!Resolve(e.from, from) || !Resolve(e.to, to)) return Skip(e, "absent");
         const int id = nextPointer_++;
         Queue(PointerInput::Kind::Down, id, from);
-        motions_.push_back({id, from, to, frameTime, e.seconds});
+        motions_.push_back({id, from, to, frameTime, e.seconds, -1});
         return;
     }
     case ScriptAction::Stick: {
@@ -143,7 +152,7 @@ void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
         const int id = nextPointer_++;
         Queue(PointerInput::Kind::Down, id, centre);
         Queue(PointerInput::Kind::Move, id, held);
-        motions_.push_back({id, held, held, frameTime, e.seconds});
+        motions_.push_back({id, held, held, frameTime, e.seconds, -1});
         return;
     }
     case ScriptAction::Slider: {
@@ -172,7 +181,7 @@ void ScriptPlayer::Probe(const ScriptEvent& e) {
     Platform::Scene* scene = engine_.scene();
     Platform::GameObject* object = scene ? scene->FindIncludingInactive(e.name) : nullptr;
     if (!object) {
-        print("probe " + e.name + " absent");
+        print(now_, "probe " + e.name + " absent");
         return;
     }
     const glm::vec3 p = object->transform.position();
@@ -182,7 +191,7 @@ void ScriptPlayer::Probe(const ScriptEvent& e) {
     if (auto* text = object->GetComponent<Platform::UiText>()) line += " text \"" + text->text + "\"";
     if (auto* slider = object->GetComponent<Platform::UiSlider>())
         line += " value " + Platform::FormatFloat(slider->value());
-    print(line);
+    print(now_, line);
 }
 
 } // namespace App

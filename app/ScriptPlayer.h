@@ -15,8 +15,8 @@ class ScriptPlayer {
 public:
     ScriptPlayer(Platform::Engine& engine, std::vector<ScriptEvent> events);
 
-    // Trace-style output ("probe ...", "skip ..."), without the time stamp.
-    std::function<void(const std::string&)> print;
+    // Trace-style output ("probe ...", "skip ..."), with the time of the frame it belongs to.
+    std::function<void(double time, const std::string&)> print;
 
     // Before the frame at `frameTime`: the inputs that are due.
     void BeforeFrame(double frameTime);
@@ -35,6 +35,7 @@ private:
         int pointerId;
         glm::vec2 from, to;
         double start, seconds;
+        long long arrivedAtStep; // -1 until the finger reaches `to`
     };
     void Run(const ScriptEvent& e, double frameTime);
     void Probe(const ScriptEvent& e);
@@ -50,6 +51,7 @@ private:
     std::vector<Motion> motions_;
     std::map<std::string, std::pair<int, glm::vec2>> held_; // pressed buttons by name
     int nextPointer_ = 100;
+    double now_ = 0.0;
     bool quit_ = false;
     bool kill_ = false;
 };

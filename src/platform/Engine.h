@@ -62,6 +62,7 @@ public:
     Vibration& vibration() { return vibration_; }
     Analytics& analytics() { return analytics_; }
     const Time& time() const { return time_; }
+    long long fixedStepCount() const { return fixedSteps_; }
     // Every traced happening ("scene 2", "save key int 5", ...) without its time stamp.
     std::function<void(const std::string&)> traceSink;
     void Trace(const std::string& line) const;

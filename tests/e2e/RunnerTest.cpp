@@ -1,0 +1,179 @@
+#include "RanksProcess.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace E2E {
+
+namespace {
+std::map<std::string, std::string> Dump(const RunResult& run) {
+    std::map<std::string, std::string> entries;
+    for (const auto& l : run.lines) {
+        if (l.rfind("T ", 0) == 0) continue;
+        const auto space = l.find(' ');
+        entries[l.substr(0, space)] = l.substr(space + 1);
+    }
+    return entries;
+}
+std::vector<int> SlotsAt(const std::map<std::string, std::string>& dump, const std::string& value) {
+    std::vector<int> slots;
+    for (int i = 0; i < 15; ++i) {
+        auto it = dump.find("i.unitType" + std::to_string(i));
+        if (it != dump.end() && it->second == value) slots.push_back(i);
+    }
+    return slots;
+}
+} // namespace
+
+TEST(Runner, FreshSaveBootsIntoTheTutorialThenTheMainScene) {
+    TempDir dir;
+    const std::string save = dir.File("save.db");
+    RunResult first =
+        RunRanks({"--headless", "--seconds", "10", "--trace", "--save", save, "--seed", "42"}, dir);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.lines.at(0), "T 0.000 seed 42");
+    EXPECT_EQ(first.lines.at(1), "T 0.000 scene 0");
+    const double saved = first.TimeOf("save isFirtLoad bool true");
+    const double shown = first.TimeOf("scene 1");
+    EXPECT_GT(saved, 0.15);
+    EXPECT_GT(shown, saved);
+    EXPECT_GE(shown, 0.15 + 1.0 / 0.8);
+    EXPECT_TRUE(first.Has("T 10.000 quit"));
+
+    RunResult second = RunRanks({"--headless", "--seconds", "3", "--trace", "--save", save}, dir);
+    EXPECT_GT(second.TimeOf("scene 2"), 0.0);
+    EXPECT_LT(second.TimeOf("scene 1"), 0.0);
+}
+
+TEST(Runner, BattleButtonLoadsTheBattle3Point8SecondsAfterTheClick) {
+    TempDir dir;
+    const std::string script =
+        dir.Write("s.txt", "2.0 click BattleButton\n6 probe BattleButton\n+0.5 quit\n");
+    RunResult run = RunRanks(
+        {"--headless", "--scene", "2", "--script", script, "--trace", "--save", dir.File("s.db")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.Has("T 2.000 event OnReadyBattle"));
+    EXPECT_TRUE(run.Has("T 2.000 panel menuScreen off"));
+    EXPECT_NEAR(run.TimeOf("scene 3"), 5.8, 1.0 / 60 + 1e-3);
+    EXPECT_TRUE(run.Has("T 6.000 probe BattleButton absent")); // the main scene is gone
+    EXPECT_TRUE(run.Has("T 6.500 quit"));
+}
+
+TEST(Runner, PurchasesAndAMergeReachTheRosterAtBattleStart) {
+    TempDir dir;
+    const std::vector<std::string> common = {
+        "--headless", "--scene",    "2", "--seed", "5", "--set", "ammountMoney=int:1000",
+        "--trace",    "--dump-save"};
+    // Where the two bought soldiers land depends only on the seed.
+    auto args = common;
+    args.insert(args.end(),
+                {"--script", dir.Write("buy.txt", "1 click BuyButton\n1.5 click BuyButton\n2 quit\n"),
+                 "--save", dir.File("probe.db")});
+    const std::vector<int> bought = SlotsAt(Dump(RunRanks(args, dir)), "UnitType 1");
+    ASSERT_EQ(bought.size(), 2u);
+
+    const std::string script = dir.Write(
+        "merge.txt", "1 click BuyButton\n1.5 click BuyButton\n2 drag cell:" + std::to_string(bought[0]) +
+                         " cell:" + std::to_string(bought[1]) + " 1.0\n4 click BattleButton\n8 quit\n");
+    args = common;
+    args.insert(args.end(), {"--script", script, "--save", dir.File("merge.db")});
+    RunResult run = RunRanks(args, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* key : {"ammountMoney", "ammountCrystall", "indexPrice"}) {
+        int count = 0;
+        for (const auto& l : run.lines)
+            if (l.find(std::string("save ") + key + " int") != std::string::npos &&
+                (l.rfind("T 1.000", 0) == 0 || l.rfind("T 1.500", 0) == 0))
+                ++count;
+        EXPECT_EQ(count, 2) << key;
+    }
+    const double ready = run.TimeOf("event OnReadyBattle");
+    ASSERT_NEAR(ready, 4.0, 1e-3);
+    int atSave = 0;
+    for (const auto& l : run.lines)
+        if (l.rfind("T 6.800 save i.unitType", 0) == 0) ++atSave;
+    EXPECT_EQ(atSave, 225);
+    const auto dump = Dump(run);
+    EXPECT_EQ(SlotsAt(dump, "UnitType 2"), std::vector<int>{bought[1]});
+    EXPECT_TRUE(SlotsAt(dump, "UnitType 1").empty());
+    EXPECT_EQ(dump.at("indexPrice"), "int 2");
+}
+
+TEST(Runner, KilledRightAfterAPurchaseKeepsTheSoldierTheMoneyAndThePrice) {
+    TempDir dir;
+    const std::string save = dir.File("kill.db");
+    RunResult killed =
+        RunRanks({"--headless", "--scene", "2", "--seed", "9", "--set", "ammountMoney=int:500", "--save",
+                  save, "--script", dir.Write("k.txt", "1 click BuyButton\n1.1 kill\n")},
+                 dir);
+    ASSERT_EQ(killed.exitCode, 0) << killed.err;
+    RunResult after =
+        RunRanks({"--headless", "--scene", "2", "--seconds", "0.5", "--save", save, "--dump-save"}, dir);
+    const auto dump = Dump(after);
+    EXPECT_EQ(SlotsAt(dump, "UnitType 1").size(), 1u);
+    EXPECT_EQ(dump.at("indexPrice"), "int 1");
+    EXPECT_EQ(dump.at("ammountMoney"), "int 450");
+}
+
+TEST(Runner, DamagedSaveFileStartsFreshAndIsKeptAside) {
+    TempDir dir;
+    const std::string save = dir.Write("save.db", std::string(3000, '\x5a') + "not a database");
+    RunResult run = RunRanks({"--headless", "--seconds", "1", "--save", save, "--dump-save"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("warning"), std::string::npos);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("save.db.corrupt-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(Runner, BadInputIsRefusedWithOneLineAndTheSaveIsUntouched) {
+    TempDir dir;
+    const std::string save = dir.File("keep.db");
+    ASSERT_EQ(RunRanks({"--headless", "--seconds", "0.5", "--save", save, "--set", "indexPrice=int:7"}, dir)
+                  .exitCode,
+              0);
+    const auto before = std::filesystem::last_write_time(save);
+
+    std::filesystem::create_directories(dir.path() / "assets");
+    for (const auto& e : std::filesystem::directory_iterator(RANKS_ASSETS_SOURCE))
+        std::filesystem::copy(e.path(), dir.path() / "assets" / e.path().filename());
+    std::ofstream(dir.File("assets/economy.json"))
+        << R"({"startMoney": 10, "startCrystals": 0, "prices": [5, "x"]})";
+
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--scene", "7"}, 2, "--scene"},
+        {{"--bogus"}, 2, "--bogus"},
+        {{"--script", dir.Write("bad.txt", "1 click A\n2 drag cell:1\n")}, 2, "bad.txt:2"},
+        {{"--assets", dir.File("assets")}, 3, "economy.json"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--seconds",        "1", "--save", save,
+                                         "--set",      "indexPrice=int:99"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = RunRanks(args, dir);
+        EXPECT_EQ(run.exitCode, c.code) << c.mentions;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(save), before);
+    RunResult check = RunRanks({"--headless", "--seconds", "0.1", "--save", save, "--dump-save"}, dir);
+    EXPECT_TRUE(check.Has("indexPrice int 7"));
+}
+
+TEST(Runner, ScriptInputAimedAtSomethingHiddenIsSkipped) {
+    TempDir dir;
+    const std::string script = dir.Write("s.txt", "1 click VibrationOn\n1.5 click Nothing\n2 quit\n");
+    RunResult run = RunRanks(
+        {"--headless", "--scene", "2", "--trace", "--script", script, "--save", dir.File("h.db")}, dir);
+    EXPECT_TRUE(run.Has("T 1.000 skip 1 hidden"));
+    EXPECT_TRUE(run.Has("T 1.500 skip 2 absent"));
+}
+
+} // namespace E2E
