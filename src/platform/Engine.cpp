@@ -170,6 +170,7 @@ void Engine::RouteDown(const PointerInput& input) {
     }
     Camera* camera = scene_->MainCamera();
     if (!camera) return;
+    scene_->SyncColliders(); // a frame may have had no physics step since a collider changed
     const Ray ray = camera->ScreenPointToRay(input.position);
     const std::uint32_t mask = ~(1u << LayerFromName("Ignore Raycast"));
     auto hit = scene_->physics().Raycast(ray.origin, ray.direction, camera->farClip, mask, false);

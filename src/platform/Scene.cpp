@@ -165,11 +165,15 @@ template <class F> void Scene::ForEachRunnable(F&& call) {
     }
 }
 
+void Scene::SyncColliders() {
+    for (auto& [body, collider] : colliders_)
+        collider->SyncToBody();
+}
+
 void Scene::RunFixedStep() {
     RunStarts();
     ForEachRunnable([](Component& c) { c.FixedUpdate(); });
-    for (auto& [body, collider] : colliders_)
-        collider->SyncToBody();
+    SyncColliders();
     physics_->Step(Time::kFixedStep);
     for (auto& [body, collider] : colliders_)
         collider->SyncFromBody();

@@ -66,6 +66,9 @@ public:
     // highest depth (the first such on a tie).
     Camera* MainCamera() const;
     Collider* ColliderOfBody(std::uint32_t body) const;
+    // Hands colliders moved, enabled or disabled since the last physics step to the physics
+    // world, for queries made between steps.
+    void SyncColliders();
 
     // Frame phases, called by the engine.
     void Awaken(); // the scene becomes live: creation steps of every active object

@@ -1,0 +1,150 @@
+#include "EngineFixture.h"
+
+#include "platform/Camera.h"
+
+#include <cmath>
+
+namespace Platform::Testing {
+namespace {
+
+// A 2 m trigger box at the origin and a kinematic ball of 0.5 m radius that the code moves
+// along x through it, 5 cm a frame.
+class TriggerTest : public EngineTest {
+protected:
+    static constexpr float kStartX = -3.02f; // never exactly on the overlap's edge at |x| = 1.5
+
+    void Build(const std::function<void(Collider& zone, Collider& ball)>& adjust = nullptr) {
+        Load([=, this](Scene& s) {
+            GameObject& zone = s.CreateObject("Zone");
+            BoxCollider& box = zone.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = glm::vec3(2.0f);
+            AddRecorder(zone, "Zone").onFixedUpdate = [this](Recorder&) {
+                stepX.push_back(ball->transform.position().x);
+                log.push_back("step");
+            };
+            AddRecorder(zone, "ZoneOff").SetEnabled(false);
+
+            ball = &s.CreateObject("Ball");
+            ball->transform.localPosition = {kStartX, 0, 0};
+            ball->AddComponent<Rigidbody>().isKinematic = true;
+            SphereCollider& sphere = ball->AddComponent<SphereCollider>();
+            AddRecorder(*ball, "Ball").onUpdate = [](Recorder& r) { r.transform().localPosition.x += 0.05f; };
+            if (adjust) adjust(box, sphere);
+        });
+    }
+    // The trigger entries of each physics step.
+    std::vector<CallLog> Steps() const {
+        std::vector<CallLog> steps;
+        for (const std::string& e : log) {
+            if (e == "step")
+                steps.emplace_back();
+            else if (e.find(":Trigger") != std::string::npos && !steps.empty())
+                steps.back().push_back(e);
+        }
+        return steps;
+    }
+
+    GameObject* ball = nullptr;
+    std::vector<float> stepX; // where the ball stood when each step began
+};
+
+TEST_F(TriggerTest, KinematicBallMovedByCodeEntersOnceStaysEachStepAndExits) {
+    Build();
+    Frames(130);
+    const std::vector<CallLog> steps = Steps();
+    ASSERT_EQ(steps.size(), stepX.size());
+    bool wasInside = false;
+    int stays = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i << " at x " << stepX[i]);
+        const bool inside = std::abs(stepX[i]) < 1.5f;
+        CallLog expected;
+        if (inside && !wasInside)
+            expected = {"Zone:TriggerEnter Ball", "Ball:TriggerEnter Zone"};
+        else if (inside)
+            expected = {"Zone:TriggerStay Ball", "Ball:TriggerStay Zone"};
+        else if (wasInside)
+            expected = {"Zone:TriggerExit Ball", "Ball:TriggerExit Zone"};
+        EXPECT_EQ(steps[i], expected);
+        stays += inside && wasInside;
+        wasInside = inside;
+    }
+    EXPECT_FALSE(wasInside) << "the ball went all the way through";
+    EXPECT_GT(stays, 40);
+}
+
+TEST_F(TriggerTest, DisabledColliderTakesPartInNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Collider& zone, Collider& ball)> adjust;
+    };
+    const Case cases[] = {
+        {"zone collider disabled", [](Collider& zone, Collider&) { zone.SetEnabled(false); }},
+        {"ball collider disabled", [](Collider&, Collider& ball) { ball.SetEnabled(false); }},
+        {"zone object inactive", [](Collider& zone, Collider&) { zone.gameObject().SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Build(c.adjust);
+        Frames(130);
+        EXPECT_TRUE(Pick(log, {"Trigger"}).empty());
+    }
+}
+
+TEST_F(TriggerTest, CollidersDisabledDuringTheOverlapStopStaying) {
+    Collider* zone = nullptr;
+    Build([&](Collider& z, Collider&) { zone = &z; });
+    while (Pick(log, {"TriggerStay"}).empty())
+        Frames(1);
+    zone->SetEnabled(false);
+    log.clear();
+    Frames(30);
+    EXPECT_TRUE(Pick(log, {"TriggerEnter", "TriggerStay"}).empty());
+}
+
+// A camera looking along +Z at a box with a second box right behind it.
+class PickingTest : public EngineTest {
+protected:
+    void SetUp() override {
+        Load([this](Scene& s) {
+            GameObject& cam = s.CreateObject("Camera");
+            cam.transform.localPosition = {0, 0, -10};
+            cam.AddComponent<Camera>();
+            GameObject& front = s.CreateObject("Front");
+            frontCollider = &front.AddComponent<BoxCollider>();
+            AddRecorder(front, "Front");
+            GameObject& back = s.CreateObject("Back");
+            back.transform.localPosition = {0, 0, 5};
+            back.AddComponent<BoxCollider>().size = glm::vec3(3.0f);
+            AddRecorder(back, "Back");
+        });
+        Frames(2);
+    }
+    void Tap() {
+        engine.QueuePointer({PointerInput::Kind::Down, 0, {640, 360}});
+        Frames(1);
+        engine.QueuePointer({PointerInput::Kind::Up, 0, {640, 360}});
+        Frames(1);
+    }
+    BoxCollider* frontCollider = nullptr;
+};
+
+TEST_F(PickingTest, PointerRayPassesThroughADisabledCollider) {
+    Tap();
+    EXPECT_EQ(Pick(log, {"Pointer"}), (CallLog{"Front:PointerDown", "Front:PointerUp"}));
+    // Whichever frame of the six-frame step pattern the tap falls in.
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame());
+        frontCollider->SetEnabled(false);
+        log.clear();
+        Tap();
+        EXPECT_EQ(Pick(log, {"Pointer"}), (CallLog{"Back:PointerDown", "Back:PointerUp"}));
+        frontCollider->SetEnabled(true);
+        Frames(5); // seven frames a round: the next tap lands one frame later in the pattern
+    }
+}
+
+} // namespace
+} // namespace Platform::Testing
