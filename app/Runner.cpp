@@ -203,7 +203,9 @@ int RunRanks(const std::vector<std::string>& args) {
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
-            window.screenshotFrames = options.frames.value_or(0);
+            window.screenshotFrames = options.frames.value_or(1);
+            // A picture after N frames shows the same moment on every machine.
+            if (!options.screenshotPath.empty()) window.fixedStep = static_cast<float>(options.frameStep);
             window.onFrame = [&session, &options](Platform::Engine& engine, int) {
                 ScriptPlayer& player = session.player();
                 player.AfterFrame(engine.time().time);

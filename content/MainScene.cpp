@@ -188,7 +188,7 @@ Menu BuildUi(Platform::Scene& scene, const Assets& assets) {
 
 void BuildMainScene(Platform::Scene& scene, const Assets& assets) {
     GameObject& gridRig = scene.CreateObject("GridCam");
-    MakeCamera(scene, "MainCamera", &gridRig, {0.0f, 12.0f, -4.6f}, {0.0f, 0.0f, 0.4f}, 45.0f);
+    MakeCamera(scene, "MainCamera", &gridRig, {0.0f, 13.0f, -5.6f}, {0.0f, 0.0f, -0.5f}, 45.0f);
     GameObject& storeRig = scene.CreateObject("StoreCam");
     MakeCamera(scene, "StoreCamera", &storeRig, {20.0f, 2.5f, -6.0f}, {20.0f, 1.2f, 0.0f}, 40.0f);
     storeRig.SetActive(false);
