@@ -134,27 +134,33 @@ TEST_F(TweenTest, RotateTurnsTheShortestWay) {
         {{0, 350, 0}, {0, 10, 0}, {0, 0, 0}},
         {{0, 10, 0}, {0, 350, 0}, {0, 0, 0}},
         {{0, 0, 340}, {0, 0, 20}, {0, 0, 0}},
-        {{0, 90, 0}, {0, 270, 0}, {0, 180, 0}}, // half a turn either way
+        {{0, 100, 0}, {0, 290, 0}, {0, 15, 0}}, // back through 0, not on through 180
         {{0, 30, 0}, {0, 100, 0}, {0, 65, 0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "from " << c.from.y << "," << c.from.z << " to " << c.to.y << "," << c.to.z);
-        const glm::quat from = EulerToQuat(c.from), to = EulerToQuat(c.to);
-        const float total = AngleBetween(from, to);
-        object->transform.SetEulerAngles(c.from);
-        tweens().Rotate(*object, c.to, 1.0f).SetEase(Ease::Linear);
-        for (int i = 1; i <= 60; ++i) {
-            Frames(1);
-            const glm::quat now = object->transform.rotation();
-            // On the shortest arc the angles to both ends add up to the whole turn.
-            ASSERT_NEAR(AngleBetween(from, now) + AngleBetween(now, to), total, 0.05f) << "frame " << i;
-            if (i == 30) {
-                EXPECT_LT(AngleBetween(now, EulerToQuat(c.halfWay)), 0.05f);
+    for (const bool fromTween : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (fromTween ? "from tween " : "") << "from " << c.from.y << ","
+                                            << c.from.z << " to " << c.to.y << "," << c.to.z);
+            const glm::quat from = EulerToQuat(c.from), to = EulerToQuat(c.to);
+            const float total = AngleBetween(from, to);
+            if (fromTween) {
+                object->transform.SetEulerAngles(c.to);
+                tweens().Rotate(*object, glm::vec3(0, 123, 0), 1.0f).SetEase(Ease::Linear).From(c.from);
+            } else {
+                object->transform.SetEulerAngles(c.from);
+                tweens().Rotate(*object, c.to, 1.0f).SetEase(Ease::Linear);
             }
+            for (int i = 1; i <= 60; ++i) {
+                Frames(1);
+                const glm::quat now = object->transform.rotation();
+                // On the shortest arc the angles to both ends add up to the whole turn.
+                ASSERT_NEAR(AngleBetween(from, now) + AngleBetween(now, to), total, 0.05f) << "frame " << i;
+                if (i == 30) {
+                    EXPECT_LT(AngleBetween(now, EulerToQuat(c.halfWay)), 0.05f);
+                }
+            }
+            EXPECT_LT(AngleBetween(object->transform.rotation(), to), 0.01f);
         }
-        EXPECT_LT(AngleBetween(object->transform.rotation(), to), 0.01f);
-    }
 }
 
 TEST_F(TweenTest, CompletionCallbackRunsOnceWhenTheTimeIsUp) {
