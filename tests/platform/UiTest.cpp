@@ -145,5 +145,44 @@ TEST_F(UiTest, SliderFollowsThePointerAndReportsEachChangeOnce) {
     EXPECT_EQ(slider->PointOfValue(5.0f), glm::vec2(200, 310));
 }
 
+TEST_F(UiTest, JoystickCentresWhereTheFingerLandsAndReportsItsOffset) {
+    Joystick* stick = nullptr;
+    Load([&](Scene& s) {
+        GameObject& o = s.CreateObject("Stick");
+        UiRect& r = o.AddComponent<UiRect>();
+        r.anchor = r.pivot = glm::vec2(0.0f);
+        r.position = {0, 360};
+        r.size = {640, 360}; // the lower left quarter: full deflection at 180 units
+        stick = &o.AddComponent<Joystick>();
+        stick->deadZone = 0.1f;
+    });
+    auto send = [&](PointerInput::Kind kind, glm::vec2 at) {
+        engine.QueuePointer({kind, 0, at});
+        Frames(1);
+    };
+    const glm::vec2 landing(200, 500);
+    send(PointerInput::Kind::Down, landing);
+    EXPECT_TRUE(stick->isInput);
+    EXPECT_EQ(stick->center(), landing);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+    struct Case {
+        glm::vec2 offset, axes;
+    };
+    for (const Case c :
+         {Case{{90, 0}, {0.5f, 0}}, Case{{0, -90}, {0, 0.5f}}, Case{{0, 45}, {0, -0.25f}},
+          Case{{500, 0}, {1, 0}}, Case{{-900, -900}, {-0.70710677f, 0.70710677f}}, Case{{9, 9}, {0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "moved by " << c.offset.x << ", " << c.offset.y);
+        send(PointerInput::Kind::Move, landing + c.offset);
+        EXPECT_NEAR(stick->Horizontal(), c.axes.x, 1e-5f);
+        EXPECT_NEAR(stick->Vertical(), c.axes.y, 1e-5f);
+    }
+    send(PointerInput::Kind::Up, landing + glm::vec2(90, 0));
+    EXPECT_FALSE(stick->isInput);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+
+    send(PointerInput::Kind::Down, {900, 500}); // outside its area
+    EXPECT_FALSE(stick->isInput);
+}
+
 } // namespace
 } // namespace Platform::Testing
