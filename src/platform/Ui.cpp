@@ -50,12 +50,14 @@ Rect UiWidget::ScreenRect() const {
 }
 
 void UiButton::PointerDown(glm::vec2) {
+    if (!interactable) return;
     pressed_ = true;
     for (size_t i = 0; i < onPress.size(); ++i)
         onPress[i]();
 }
 
 void UiButton::PointerUp(glm::vec2, bool over) {
+    if (!pressed_) return;
     pressed_ = false;
     for (size_t i = 0; i < onRelease.size(); ++i)
         onRelease[i]();

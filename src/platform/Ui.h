@@ -73,6 +73,8 @@ public:
     glm::vec4 color{0.25f, 0.55f, 0.95f, 1.0f};
     bool pressed() const { return pressed_; }
 
+    // One that is not interactable still keeps the pointer from what lies below; it only does not react.
+    bool TakesPointer() const override { return true; }
     void PointerDown(glm::vec2) override;
     void PointerUp(glm::vec2, bool over) override;
     void OnDisable() override { pressed_ = false; } // its release will not come

@@ -165,6 +165,14 @@ TEST_F(PointerTest, PressedColliderGetsEveryDragAndTheReleaseWhereverThePointerG
     EXPECT_TRUE(Pick(log, {"Pointer"}).empty()) << "no press, no drag";
 }
 
+TEST_F(PointerTest, ButtonThatIsNotInteractableHoldsThePointerWithoutReacting) {
+    const glm::vec2 at = ScreenOf(*target);
+    AddButton(at - glm::vec2(100), glm::vec2(200)).interactable = false;
+    Send(Kind::Down, at);
+    Send(Kind::Up, at);
+    EXPECT_TRUE(Pick(log, {"press", "release", "click", "Pointer"}).empty());
+}
+
 TEST_F(PointerTest, ButtonHiddenWhilePressedGetsNoReleaseOrClick) {
     UiButton& button = AddButton({100, 100}, {200, 80});
     Send(Kind::Down, {150, 150});
