@@ -27,6 +27,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
+    const bool wasActive = activeInHierarchy();
     const glm::vec3 worldPos = transform.position();
     const glm::quat worldRot = transform.rotation();
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
@@ -37,6 +38,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
     }
+    // Into or out of an inactive parent is a deactivation or an activation.
+    if (activeInHierarchy() != wasActive) scene_.OnActivation(*this, !wasActive);
 }
 
 GameObject* GameObject::FindChild(const std::string& childName) const {

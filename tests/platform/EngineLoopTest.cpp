@@ -120,6 +120,37 @@ TEST_F(EngineLoopTest, InactiveObjectAwakesWhenFirstActivatedAndStartsOnlyInAnAc
     EXPECT_EQ(HooksOf(log, "PC"), (CallLog{"Awake", "Start", "Update", "LateUpdate"}));
 }
 
+Sequence NoteEveryFrame(Recorder* r);
+
+TEST_F(EngineLoopTest, MovingAnObjectOutOfOrIntoAnInactiveParentActivatesOrDeactivatesIt) {
+    GameObject *pool = nullptr, *item = nullptr, *other = nullptr;
+    Load([&](Scene& s) {
+        pool = &s.CreateObject("Pool");
+        pool->SetActive(false);
+        item = &s.CreateObject("Item", pool);
+        AddRecorder(*item, "Item").onStart = [](Recorder& r) { r.StartSequence(NoteEveryFrame(&r)); };
+        AddRecorder(s.CreateObject("ItemChild", item), "ItemChild");
+        other = &s.CreateObject("Other");
+    });
+    Frames(2);
+    EXPECT_TRUE(HooksOf(log, "Item").empty());
+
+    item->SetParent(other);
+    EXPECT_EQ(HooksOf(log, "Item"), CallLog{"Awake"});
+    EXPECT_EQ(HooksOf(log, "ItemChild"), CallLog{"Awake"});
+    Frames(1);
+    EXPECT_EQ(HooksOf(log, "Item"), (CallLog{"Awake", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+
+    log.clear();
+    item->SetParent(pool);
+    EXPECT_EQ(Pick(log, {"OnDisable"}), (CallLog{"Item:OnDisable", "ItemChild:OnDisable"}));
+    item->SetParent(nullptr);
+    Frames(3);
+    EXPECT_EQ(HooksOf(log, "Item"), (CallLog{"FixedUpdate", "Update", "LateUpdate", "FixedUpdate", "Update",
+                                             "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}));
+    EXPECT_TRUE(Pick(log, {"sequence"}).empty()) << "deactivated on the way: its sequence ended";
+}
+
 TEST_F(EngineLoopTest, DisabledComponentGetsNoFrameCallbacksAndStartsWhenEnabled) {
     Recorder* off = nullptr;
     Recorder* switcher = nullptr;
