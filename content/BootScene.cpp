@@ -23,6 +23,7 @@ void BuildBootScene(Platform::Scene& scene, const Assets& assets) {
     Text(scene, "LoadingText", canvas, {{0.5f, 0.78f}, {0, 50}, {600, 40}}, "Loading...", 28.0f);
 
     Platform::GameObject& cover = CoverImage(scene, canvas);
+    cover.transform.localScale = glm::vec3(35.0f); // the first screen has nothing to uncover
     Platform::GameObject& flow = scene.CreateObject("Flow");
     auto& loader = flow.AddComponent<Quillnest::Cor::LoaderScene>();
     loader.loadImg = cover;
