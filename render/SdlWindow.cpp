@@ -51,6 +51,8 @@ bool SdlWindow::Open(const WindowConfig& config, std::string& error) {
     // Mouse and touch are told apart by the front-end: no made-up events in either direction.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A game in a window: leave the desktop's compositor on.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!StartVideo(&error)) return false;
     videoStarted_ = true;
 

@@ -21,6 +21,7 @@ int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
     config.title = options.title;
     config.size = options.size;
     config.vsync = options.vsync;
+    config.multisamples = options.multisamples;
     if (!window.Open(config, error)) {
         std::fprintf(stderr, "ranks: cannot open a window: %s\n", error.c_str());
         return 1;

@@ -16,6 +16,7 @@ struct WindowOptions {
     std::string title = "Ranks of Nine";
     glm::ivec2 size{1280, 720};
     bool vsync = true;
+    int multisamples = 4; // antialiasing of the world; 0 turns it off
     bool showFps = false; // frame rate and frame time in a corner
     // When set: after `screenshotFrames` frames the frame is written there as a PNG and the
     // game quits.

@@ -79,6 +79,15 @@ void Showcase(Scene& scene) {
     GameObject& stick = AddUi(scene, "MoveJoystick", nullptr, {1, 1}, {-20, -20}, {300, 300}, {1, 1});
     stick.AddComponent<Joystick>();
 
+    GameObject& buy = AddUi(scene, "BuyButton", nullptr, {0.5f, 1}, {-300, -30}, {220, 90}, {0.5f, 1});
+    UiButton& buyButton = buy.AddComponent<UiButton>();
+    buyButton.color = {0.3f, 0.75f, 0.3f, 1};
+    buyButton.interactable = false;
+    AddText(buy, "BUY 100", 36, glm::vec4(1));
+    GameObject& hero = AddUi(scene, "HeroButton0", nullptr, {0.5f, 1}, {300, -30}, {220, 90}, {0.5f, 1});
+    hero.AddComponent<UiButton>().color = {0.3f, 0.5f, 0.95f, 1};
+    AddText(hero, "HERO", 36, glm::vec4(1));
+
     GameObject& play = AddUi(scene, "BattleButton", nullptr, {0.5f, 1}, {0, -30}, {320, 110}, {0.5f, 1});
     play.AddComponent<UiButton>().color = kButton;
     GameObject& playText = scene.CreateObject("Label", &play);
@@ -88,7 +97,14 @@ void Showcase(Scene& scene) {
 TEST(SceneDrawing, ShowcaseShowsWorldAndUiInTheirColours) {
     Session s;
     s.Load(Showcase);
-    const Image image = Shoot(s.engine, "showcase", 6);
+    // One finger holds the hero button down, another drags the joystick up and right.
+    const Image image = Shoot(s.engine, "showcase", 6, [](Engine& engine, int frame) {
+        if (frame == 1) {
+            engine.QueuePointer({PointerInput::Kind::Down, 1, {940, 645}});
+            engine.QueuePointer({PointerInput::Kind::Down, 2, {1080, 560}});
+        }
+        if (frame == 2) engine.QueuePointer({PointerInput::Kind::Move, 2, {1140, 500}});
+    });
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
