@@ -7,13 +7,6 @@ namespace {
 
 using DestructionTest = EngineTest;
 
-Sequence NoteEveryFrame(Recorder* r) {
-    for (;;) {
-        co_await Wait(0.0f);
-        r->Note("sequence");
-    }
-}
-
 TEST_F(DestructionTest, TakesEffectAtTheEndOfTheFrameAndTakesTheChildrenAlong) {
     GameObject* doomed = nullptr;
     Handle<GameObject> object, child;

@@ -66,6 +66,15 @@ private:
     std::string name_;
 };
 
+// Notes "begin", then "sequence" in every frame from the next one on.
+inline Sequence NoteEveryFrame(Recorder* r) {
+    r->Note("begin");
+    for (;;) {
+        co_await Wait(0.0f);
+        r->Note("sequence");
+    }
+}
+
 // Entries of `log` whose hook (the part after "name:") starts with one of `hooks`.
 inline CallLog Pick(const CallLog& log, std::initializer_list<std::string> hooks) {
     CallLog out;

@@ -120,8 +120,6 @@ TEST_F(EngineLoopTest, InactiveObjectAwakesWhenFirstActivatedAndStartsOnlyInAnAc
     EXPECT_EQ(HooksOf(log, "PC"), (CallLog{"Awake", "Start", "Update", "LateUpdate"}));
 }
 
-Sequence NoteEveryFrame(Recorder* r);
-
 TEST_F(EngineLoopTest, MovingAnObjectOutOfOrIntoAnInactiveParentActivatesOrDeactivatesIt) {
     GameObject *pool = nullptr, *item = nullptr, *other = nullptr;
     Load([&](Scene& s) {
@@ -174,13 +172,6 @@ TEST_F(EngineLoopTest, DisabledComponentGetsNoFrameCallbacksAndStartsWhenEnabled
     Frames(6);
     EXPECT_TRUE(HooksOf(log, "Off").empty());
     EXPECT_EQ(Pick(log, {"OnDisable"}), CallLog{"Off:OnDisable"});
-}
-
-Sequence NoteEveryFrame(Recorder* r) {
-    for (;;) {
-        co_await Wait(0.0f);
-        r->Note("sequence");
-    }
 }
 
 TEST_F(EngineLoopTest, OneFrameRunsItsPhasesInOrder) {

@@ -5,14 +5,6 @@ namespace {
 
 using SequenceTest = EngineTest;
 
-Sequence NoteEveryFrame(Recorder* r) {
-    r->Note("begin");
-    for (;;) {
-        co_await Wait(0.0f);
-        r->Note("sequence");
-    }
-}
-
 Sequence WaitEach(Recorder* r, std::vector<float> waits, std::vector<long long>* frames,
                   std::vector<double>* times) {
     for (float w : waits) {
