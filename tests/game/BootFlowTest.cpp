@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "flow/AnalyticsController.h"
+#include "flow/CamerasController.h"
 #include "flow/LoadGame.h"
 #include "flow/MainController.h"
 #include "flow/UIManager.h"
@@ -92,6 +94,38 @@ TEST_F(BootFlow, PanelSwitchToItsOwnStateChangesNothing) {
     ui.StoreScreen(true);
     EXPECT_EQ(CountLines("panel storeScreen on"), 1);
     EXPECT_TRUE(Find("StoreScreen")->activeSelf());
+}
+
+} // namespace GameTest
+
+namespace GameTest {
+
+TEST_F(BootFlow, CameraRigsSwitchIndependently) {
+    Launch(2);
+    Step();
+    auto& cameras = *Quillnest::Cor::CamerasController::Instance;
+    cameras.GridCam(false);
+    EXPECT_FALSE(Find("GridCam")->activeSelf());
+    EXPECT_FALSE(Find("StoreCam")->activeSelf());
+    cameras.StoreCam(true);
+    EXPECT_EQ(scene().MainCamera()->gameObject().name, "StoreCamera");
+    cameras.GridCam(true);
+    EXPECT_TRUE(Find("StoreCam")->activeSelf());
+    cameras.StoreCam(false);
+    EXPECT_EQ(scene().MainCamera()->gameObject().name, "MainCamera");
+}
+
+TEST_F(BootFlow, AnalyticsReportsCarryTheLevelAndAFinishedFlag) {
+    Launch(3);
+    Step();
+    auto& analytics = scene().CreateObject("Analytics").AddComponent<Quillnest::Cor::AnalyticsController>();
+    analytics.LevelStart(0);
+    analytics.LevelFinished(4);
+    EXPECT_EQ(engine->analytics().reports(),
+              (std::vector<std::string>{R"({"report":"start","level":0})",
+                                        R"({"report":"finish","completed":true,"score":0,"level":4})"}));
+    EXPECT_EQ(CountLines("analytics start 0"), 1);
+    EXPECT_EQ(CountLines("analytics finish 4"), 1);
 }
 
 } // namespace GameTest
