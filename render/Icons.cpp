@@ -18,15 +18,20 @@ bool Has(const std::string& name, std::initializer_list<const char*> words) {
     return false;
 }
 
-// Icons are drawn in a unit square: (-0.5, -0.5) top left to (0.5, 0.5) bottom right.
+// Icons are drawn in a unit square: (-0.5, -0.5) top left to (0.5, 0.5) bottom right. The
+// main part is painted in `body` (shaded and lightened for its facets); details in fixed colours.
 class Pen {
 public:
-    Pen(ImDrawList* list, glm::vec2 center, float size, glm::vec4 tint)
-        : list_(list), center_(center), size_(size), tint_(tint) {}
+    Pen(ImDrawList* list, glm::vec2 center, float size, glm::vec4 body, float alpha)
+        : list_(list), center_(center), size_(size), body_(body), alpha_(alpha) {}
 
     ImVec2 P(glm::vec2 unit) const { return Im(center_ + unit * size_); }
     float L(float unit) const { return unit * size_; }
-    ImU32 C(glm::vec4 c) const { return ToColor(c * tint_); }
+    glm::vec4 Body(float shade = 1.0f) const { return {glm::vec3(body_) * shade, 1.0f}; }
+    glm::vec4 Light(float towardWhite) const {
+        return {glm::mix(glm::vec3(body_), glm::vec3(1.0f), towardWhite), 1.0f};
+    }
+    ImU32 C(glm::vec4 c) const { return ToColor({glm::vec3(c), c.w * alpha_}); }
     ImU32 Outline() const { return C({0.08f, 0.06f, 0.12f, 0.9f}); }
     float OutlineWidth() const { return std::max(1.0f, size_ * 0.045f); }
 
@@ -49,11 +54,9 @@ public:
         for (size_t i = 0; i < points.size(); ++i)
             list_->AddTriangleFilled(P(centroid), points[i], points[(i + 1) % points.size()], col);
         list_->Flags = flags;
-        if (outline)
-            list_->AddPolyline(points.data(), static_cast<int>(points.size()), Outline(), ImDrawFlags_Closed,
-                               OutlineWidth());
-        else
-            list_->AddPolyline(points.data(), static_cast<int>(points.size()), col, ImDrawFlags_Closed, 1.0f);
+        // The smoothed outline hides the fan's hard edges.
+        list_->AddPolyline(points.data(), static_cast<int>(points.size()), outline ? Outline() : col,
+                           ImDrawFlags_Closed, outline ? OutlineWidth() : 1.0f);
     }
     void Line(glm::vec2 a, glm::vec2 b, glm::vec4 color, float width) const {
         list_->AddLine(P(a), P(b), C(color), L(width));
@@ -64,7 +67,8 @@ private:
     ImDrawList* list_;
     glm::vec2 center_;
     float size_;
-    glm::vec4 tint_;
+    glm::vec4 body_;
+    float alpha_;
 };
 
 std::vector<glm::vec2> StarPoints(int tips, float outer, float inner, glm::vec2 c = {0, 0}) {
@@ -84,26 +88,28 @@ std::vector<glm::vec2> Rotated(std::vector<glm::vec2> points, float radians) {
     return points;
 }
 
+const glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1};
+const glm::vec4 kWhite{1, 1, 1, 1};
+
 void Coin(const Pen& pen) {
-    pen.Circle({0, 0.03f}, 0.46f, {0.80f, 0.50f, 0.05f, 1});
-    pen.Circle({0, 0}, 0.46f, {1.00f, 0.80f, 0.18f, 1});
-    pen.Circle({0, 0}, 0.33f, {0.93f, 0.64f, 0.08f, 1}, false);
-    pen.Polygon(StarPoints(5, 0.22f, 0.10f, {0, 0.01f}), {1.0f, 0.90f, 0.45f, 1}, false);
-    pen.Circle({-0.18f, -0.22f}, 0.07f, {1, 1, 0.9f, 0.7f}, false);
+    pen.Circle({0, 0.03f}, 0.46f, pen.Body(0.72f));
+    pen.Circle({0, 0}, 0.46f, pen.Body());
+    pen.Circle({0, 0}, 0.33f, pen.Body(0.88f), false);
+    pen.Polygon(StarPoints(5, 0.22f, 0.10f, {0, 0.01f}), pen.Light(0.5f), false);
+    pen.Circle({-0.18f, -0.22f}, 0.07f, {1, 1, 1, 0.7f}, false);
 }
 
 void Crystal(const Pen& pen) {
     const std::vector<glm::vec2> gem = {
         {-0.26f, -0.40f}, {0.26f, -0.40f}, {0.46f, -0.12f}, {0.0f, 0.46f}, {-0.46f, -0.12f}};
-    pen.Polygon(gem, {0.35f, 0.75f, 1.0f, 1});
-    pen.Polygon({{-0.26f, -0.40f}, {0.26f, -0.40f}, {0.14f, -0.12f}, {-0.14f, -0.12f}},
-                {0.75f, 0.95f, 1.0f, 1}, false);
-    pen.Polygon({{-0.14f, -0.12f}, {0.14f, -0.12f}, {0.0f, 0.42f}}, {0.55f, 0.85f, 1.0f, 1}, false);
-    pen.Polygon({{0.14f, -0.12f}, {0.44f, -0.12f}, {0.02f, 0.42f}}, {0.20f, 0.55f, 0.95f, 1}, false);
+    pen.Polygon(gem, pen.Body());
+    pen.Polygon({{-0.26f, -0.40f}, {0.26f, -0.40f}, {0.14f, -0.12f}, {-0.14f, -0.12f}}, pen.Light(0.6f),
+                false);
+    pen.Polygon({{-0.14f, -0.12f}, {0.14f, -0.12f}, {0.0f, 0.42f}}, pen.Light(0.3f), false);
+    pen.Polygon({{0.14f, -0.12f}, {0.44f, -0.12f}, {0.02f, 0.42f}}, pen.Body(0.7f), false);
 }
 
 void Gear(const Pen& pen) {
-    const glm::vec4 metal{0.78f, 0.80f, 0.85f, 1};
     std::vector<glm::vec2> outline;
     const int teeth = 8;
     for (int i = 0; i < teeth * 4; ++i) {
@@ -111,7 +117,7 @@ void Gear(const Pen& pen) {
         const float r = (i % 4 == 0 || i % 4 == 1) ? 0.47f : 0.36f;
         outline.push_back(glm::vec2(std::cos(a), std::sin(a)) * r);
     }
-    pen.Polygon(outline, metal);
+    pen.Polygon(outline, pen.Body());
     pen.Circle({0, 0}, 0.16f, {0.25f, 0.27f, 0.32f, 1});
 }
 
@@ -119,30 +125,29 @@ void Sword(const Pen& pen) {
     const float angle = kPi / 4;
     auto shape = [&](std::vector<glm::vec2> p) { return Rotated(std::move(p), angle); };
     pen.Polygon(shape({{-0.07f, -0.56f}, {0.0f, -0.66f}, {0.07f, -0.56f}, {0.07f, 0.12f}, {-0.07f, 0.12f}}),
-                {0.88f, 0.92f, 0.97f, 1});
-    pen.Polygon(shape({{-0.22f, 0.10f}, {0.22f, 0.10f}, {0.22f, 0.18f}, {-0.22f, 0.18f}}),
-                {0.95f, 0.72f, 0.20f, 1});
+                pen.Body());
+    pen.Polygon(shape({{-0.22f, 0.10f}, {0.22f, 0.10f}, {0.22f, 0.18f}, {-0.22f, 0.18f}}), kGold);
     pen.Polygon(shape({{-0.045f, 0.18f}, {0.045f, 0.18f}, {0.045f, 0.40f}, {-0.045f, 0.40f}}),
                 {0.55f, 0.32f, 0.16f, 1});
-    pen.Circle(Rotated({{0.0f, 0.46f}}, angle)[0], 0.07f, {0.95f, 0.72f, 0.20f, 1});
+    pen.Circle(Rotated({{0.0f, 0.46f}}, angle)[0], 0.07f, kGold);
 }
 
 void Shield(const Pen& pen) {
     const std::vector<glm::vec2> outer = {{-0.40f, -0.40f}, {0.0f, -0.46f}, {0.40f, -0.40f}, {0.38f, 0.04f},
                                           {0.22f, 0.30f},   {0.0f, 0.47f},  {-0.22f, 0.30f}, {-0.38f, 0.04f}};
-    pen.Polygon(outer, {0.85f, 0.65f, 0.20f, 1});
+    pen.Polygon(outer, kGold);
     std::vector<glm::vec2> inner;
     for (glm::vec2 p : outer)
         inner.push_back(p * 0.78f + glm::vec2(0, -0.01f));
-    pen.Polygon(inner, {0.25f, 0.50f, 0.92f, 1}, false);
-    pen.Line({0, -0.33f}, {0, 0.34f}, {0.85f, 0.65f, 0.20f, 1}, 0.07f);
-    pen.Line({-0.29f, -0.08f}, {0.29f, -0.08f}, {0.85f, 0.65f, 0.20f, 1}, 0.07f);
+    pen.Polygon(inner, pen.Body(), false);
+    pen.Line({0, -0.33f}, {0, 0.34f}, kGold, 0.07f);
+    pen.Line({-0.29f, -0.08f}, {0.29f, -0.08f}, kGold, 0.07f);
 }
 
 void Spell(const Pen& pen) {
-    pen.Circle({0, 0}, 0.47f, {0.70f, 0.35f, 1.0f, 0.35f}, false);
-    pen.Circle({0, 0}, 0.34f, {0.62f, 0.30f, 0.98f, 1});
-    pen.Circle({0, 0}, 0.22f, {0.85f, 0.60f, 1.0f, 1}, false);
+    pen.Circle({0, 0}, 0.47f, {glm::vec3(pen.Body()), 0.35f}, false);
+    pen.Circle({0, 0}, 0.34f, pen.Body());
+    pen.Circle({0, 0}, 0.22f, pen.Light(0.35f), false);
     pen.Polygon(StarPoints(4, 0.30f, 0.07f), {1, 1, 1, 0.95f}, false);
     pen.Circle({-0.13f, -0.17f}, 0.05f, {1, 1, 1, 0.8f}, false);
 }
@@ -153,8 +158,7 @@ void Lock(const Pen& pen) {
     list->PathStroke(pen.Outline(), 0, pen.L(0.16f));
     list->PathArcTo(pen.P({0, -0.12f}), pen.L(0.22f), kPi, 2 * kPi, 24);
     list->PathStroke(pen.C({0.72f, 0.74f, 0.80f, 1}), 0, pen.L(0.09f));
-    list->AddRectFilled(pen.P({-0.34f, -0.12f}), pen.P({0.34f, 0.44f}), pen.C({0.98f, 0.76f, 0.20f, 1}),
-                        pen.L(0.08f));
+    list->AddRectFilled(pen.P({-0.34f, -0.12f}), pen.P({0.34f, 0.44f}), pen.C(pen.Body()), pen.L(0.08f));
     list->AddRect(pen.P({-0.34f, -0.12f}), pen.P({0.34f, 0.44f}), pen.Outline(), pen.L(0.08f), 0,
                   pen.OutlineWidth());
     pen.Circle({0, 0.10f}, 0.07f, {0.30f, 0.20f, 0.10f, 1}, false);
@@ -171,7 +175,7 @@ void Heart(const Pen& pen) {
             13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
         points.push_back(glm::vec2(x, -y) / 34.0f + glm::vec2(0, -0.02f));
     }
-    pen.Polygon(points, {0.95f, 0.25f, 0.30f, 1});
+    pen.Polygon(points, pen.Body());
     pen.Circle({-0.18f, -0.16f}, 0.07f, {1, 1, 1, 0.6f}, false);
 }
 
@@ -181,7 +185,34 @@ void Arrow(const Pen& pen, float direction) {
     std::vector<glm::vec2> turned;
     for (glm::vec2 p : points)
         turned.push_back({p.x * direction, p.y});
-    pen.Polygon(turned, {1, 1, 1, 1});
+    pen.Polygon(turned, pen.Body());
+}
+
+// The main part's own colour, when the image's colour is white.
+glm::vec4 NaturalBody(Icon icon) {
+    switch (icon) {
+    case Icon::Coin:
+    case Icon::Lock:
+    case Icon::Star:
+        return kGold;
+    case Icon::Crystal:
+        return {0.35f, 0.75f, 1.0f, 1};
+    case Icon::Gear:
+        return {0.78f, 0.80f, 0.85f, 1};
+    case Icon::Sword:
+        return {0.88f, 0.92f, 0.97f, 1};
+    case Icon::Shield:
+        return {0.25f, 0.50f, 0.92f, 1};
+    case Icon::Spell:
+        return {0.62f, 0.30f, 0.98f, 1};
+    case Icon::Heart:
+        return {0.95f, 0.25f, 0.30f, 1};
+    case Icon::ArrowRight:
+    case Icon::ArrowLeft:
+    case Icon::None:
+        break;
+    }
+    return kWhite;
 }
 
 } // namespace
@@ -205,9 +236,10 @@ Icon IconForSprite(std::string_view sprite) {
     return Icon::None;
 }
 
-void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 tint) {
-    if (size < 2.0f || tint.w <= 0.0f) return;
-    const Pen pen(list, center, size, tint);
+void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 color) {
+    if (size < 2.0f || color.w <= 0.0f || icon == Icon::None) return;
+    const bool white = color.x > 0.98f && color.y > 0.98f && color.z > 0.98f;
+    const Pen pen(list, center, size, white ? NaturalBody(icon) : color, color.w);
     switch (icon) {
     case Icon::None:
         break;
@@ -236,7 +268,7 @@ void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::ve
         Heart(pen);
         break;
     case Icon::Star:
-        pen.Polygon(StarPoints(5, 0.48f, 0.21f, {0, 0.03f}), {1.0f, 0.82f, 0.20f, 1});
+        pen.Polygon(StarPoints(5, 0.48f, 0.21f, {0, 0.03f}), pen.Body());
         break;
     case Icon::ArrowRight:
         Arrow(pen, 1.0f);

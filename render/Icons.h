@@ -13,7 +13,9 @@ enum class Icon { None, Coin, Crystal, Gear, Sword, Shield, Spell, Lock, Heart, 
 // By a word in the name, case ignored: "coin", "Icon_Crystal", "settingsGear", ...
 Icon IconForSprite(std::string_view sprite);
 
-// Draws the icon to fit a square of `size` pixels around `center`, its colours multiplied by `tint`.
-void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 tint);
+// Draws the icon to fit a square of `size` pixels around `center`. A white `color` keeps the
+// icon's own colours; any other colour paints the icon's main part (its details keep theirs).
+// The alpha applies to all of it.
+void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 color);
 
 } // namespace Render
