@@ -28,6 +28,17 @@ GameObject& BuildSoldierModel(Platform::Scene& scene, GameObject& root, int leve
     return model;
 }
 
+namespace {
+// The soldier's level number, floating over its head.
+GameObject& AddLevelLabel(Platform::Scene& scene, GameObject& root, int level, const SoldierLook& look) {
+    GameObject& canvas = scene.CreateObject("UnitCanvas", &root);
+    auto& label = canvas.AddComponent<Platform::WorldLabel>();
+    label.text = std::to_string(level);
+    label.height = 2.0f * look.scale + 0.2f;
+    return canvas;
+}
+} // namespace
+
 std::vector<Platform::Template> GridSoldierTemplates(const Assets& assets) {
     std::vector<Platform::Template> templates;
     for (int level = 1; level <= 9; ++level) {
@@ -46,10 +57,7 @@ std::vector<Platform::Template> GridSoldierTemplates(const Assets& assets) {
 
             GameObject& model = BuildSoldierModel(scene, root, level, look, {0.25f, 0.45f, 0.95f, 1.0f});
             GameObject& startPos = scene.CreateObject("StartPos", &root);
-            GameObject& canvas = scene.CreateObject("UnitCanvas", &root);
-            auto& label = canvas.AddComponent<Platform::WorldLabel>();
-            label.text = std::to_string(level);
-            label.height = 2.0f * look.scale + 0.2f;
+            GameObject& canvas = AddLevelLabel(scene, root, level, look);
 
             auto& unit = root.AddComponent<Quillnest::Cor::Grid::GridUnit>();
             unit._unitType = static_cast<Quillnest::Cor::Helpers::UnitType>(level);
@@ -74,10 +82,7 @@ std::vector<Platform::Template> BattleSoldierTemplates(const Assets& assets) {
             GameObject& model =
                 BuildSoldierModel(root.scene(), root, level, look, {0.25f, 0.45f, 0.95f, 1.0f});
             model.transform.localRotation = Platform::EulerToQuat({0, 180, 0}); // face the enemy
-            GameObject& canvas = root.scene().CreateObject("UnitCanvas", &root);
-            auto& label = canvas.AddComponent<Platform::WorldLabel>();
-            label.text = std::to_string(level);
-            label.height = 2.0f * look.scale + 0.2f;
+            AddLevelLabel(root.scene(), root, level, look);
         });
     }
     return templates;

@@ -53,14 +53,17 @@ void Scene::OnComponentAdded(Component& component) {
         AwakenHierarchy(component.gameObject());
 }
 
+void Scene::AwakenComponent(Component& c) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+    pendingStart_.push_back(&c);
+}
+
 void Scene::AwakenHierarchy(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.awoken_ || c.destroyed_) continue;
-        c.awoken_ = true;
-        c.Awake();
-        if (c.enabled_ && object.activeInHierarchy()) c.OnEnable();
-        pendingStart_.push_back(&c);
+        if (!c.awoken_ && !c.destroyed_) AwakenComponent(c);
     }
     for (size_t i = 0; i < object.children_.size(); ++i)
         if (object.children_[i]->activeSelf_) AwakenHierarchy(*object.children_[i]);
@@ -73,10 +76,7 @@ void Scene::OnActivation(GameObject& object, bool becameActive) {
             Component& c = *object.components_[i];
             if (c.destroyed_) continue;
             if (!c.awoken_) {
-                c.awoken_ = true;
-                c.Awake();
-                if (c.enabled_ && object.activeInHierarchy()) c.OnEnable();
-                pendingStart_.push_back(&c);
+                AwakenComponent(c);
             } else if (c.enabled_) {
                 c.OnEnable();
             }
@@ -137,11 +137,7 @@ void Scene::Awaken() {
         if (!o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (c.awoken_ || c.destroyed_) continue;
-            c.awoken_ = true;
-            c.Awake();
-            if (c.enabled_ && o.activeInHierarchy()) c.OnEnable();
-            pendingStart_.push_back(&c);
+            if (!c.awoken_ && !c.destroyed_) AwakenComponent(c);
         }
     }
 }

@@ -86,6 +86,7 @@ private:
     void OnComponentAdded(Component& component);
     void OnActivation(GameObject& object, bool becameActive);
     void AwakenHierarchy(GameObject& object);
+    void AwakenComponent(Component& component);
     void DestroyNow(GameObject& object);
     template <class F> void ForEachRunnable(F&& call);
     void DeliverPhysicsEvents();

@@ -1,15 +1,12 @@
 // The real scenes in the real window, through the `ranks` binary: each one draws its content,
 // and a scripted drag merges two soldiers as it does headless.
 
+#include "../e2e/RanksProcess.h"
 #include "PngProbe.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace WindowTests {
 
@@ -21,31 +18,12 @@ struct Shot {
     Image image;
 };
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("ranks-screens-" + std::to_string(::getpid()) + "-" + name))
-        .string();
-}
-
-Shot RunScene(const std::string& name, const std::string& args) {
-    const std::string png = TempPath(name + ".png");
-    const std::string save = TempPath(name + ".db");
-    std::filesystem::remove(save);
-    const std::string command =
-        std::string(RANKS_BINARY) + " --save " + save + " --screenshot " + png + " " + args;
-    Shot shot;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            shot.out.append(buffer, n);
-        const int status = pclose(pipe);
-        shot.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    shot.image = LoadPng(png);
-    std::filesystem::remove(png);
-    std::filesystem::remove(save);
-    return shot;
+Shot RunScene(const std::string& name, std::vector<std::string> args) {
+    E2E::TempDir dir;
+    const std::string png = dir.File(name + ".png");
+    args.insert(args.end(), {"--save", dir.File(name + ".db"), "--screenshot", png});
+    const E2E::RunResult run = E2E::RunRanks(args, dir);
+    return {run.exitCode, run.out, LoadPng(png)};
 }
 
 // A clearly visible share of the frame in this colour.
@@ -56,7 +34,7 @@ void ExpectColour(const Image& image, glm::vec4 colour, const char* what, int at
 } // namespace
 
 TEST(GameScreens, BootSceneShowsTheTitleAndTheBar) {
-    Shot shot = RunScene("boot", "--scene 0 --frames 45");
+    Shot shot = RunScene("boot", {"--scene", "0", "--frames", "45"});
     ASSERT_EQ(shot.exitCode, 0);
     ASSERT_FALSE(shot.image.empty());
     EXPECT_LT(DominantShare(shot.image), 0.97);
@@ -65,9 +43,8 @@ TEST(GameScreens, BootSceneShowsTheTitleAndTheBar) {
 }
 
 TEST(GameScreens, MainSceneShowsGridSoldiersButtonsAndBalances) {
-    Shot shot =
-        RunScene("main", "--scene 2 --frames 240 --set ammountMoney=int:500 --set i.unitType3=UnitType:2 "
-                         "--set i.unitType7=UnitType:5");
+    Shot shot = RunScene("main", {"--scene", "2", "--frames", "240", "--set", "ammountMoney=int:500", "--set",
+                                  "i.unitType3=UnitType:2", "--set", "i.unitType7=UnitType:5"});
     ASSERT_EQ(shot.exitCode, 0);
     ASSERT_FALSE(shot.image.empty());
     EXPECT_LT(DominantShare(shot.image), 0.6);
@@ -81,7 +58,7 @@ TEST(GameScreens, MainSceneShowsGridSoldiersButtonsAndBalances) {
 }
 
 TEST(GameScreens, BattleSceneShowsTheArmy) {
-    Shot shot = RunScene("battle", "--scene 3 --frames 240 --set i.unitType2=UnitType:9");
+    Shot shot = RunScene("battle", {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:9"});
     ASSERT_EQ(shot.exitCode, 0);
     ASSERT_FALSE(shot.image.empty());
     EXPECT_LT(DominantShare(shot.image), 0.8);
@@ -89,12 +66,11 @@ TEST(GameScreens, BattleSceneShowsTheArmy) {
 }
 
 TEST(GameScreens, ScriptedDragInTheWindowMergesTwoSoldiers) {
-    const std::string script = TempPath("drag.txt");
-    std::ofstream(script) << "0.5 drag cell:0 cell:1 0.5\n";
+    E2E::TempDir dir;
+    const std::string script = dir.Write("drag.txt", "0.5 drag cell:0 cell:1 0.5\n");
     Shot shot =
-        RunScene("drag", "--scene 2 --frames 150 --script " + script +
-                             " --set i.unitType0=UnitType:1 --set i.unitType1=UnitType:1 --dump-save");
-    std::filesystem::remove(script);
+        RunScene("drag", {"--scene", "2", "--frames", "150", "--script", script, "--set",
+                          "i.unitType0=UnitType:1", "--set", "i.unitType1=UnitType:1", "--dump-save"});
     ASSERT_EQ(shot.exitCode, 0);
     EXPECT_NE(shot.out.find("i.unitType0 UnitType 0\n"), std::string::npos) << shot.out;
     EXPECT_NE(shot.out.find("i.unitType1 UnitType 2\n"), std::string::npos) << shot.out;
