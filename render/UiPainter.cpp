@@ -148,6 +148,7 @@ void UiPainter::DrawObject(const Platform::GameObject& object, glm::vec2 sink) {
     } else if (rect && button) {
         glm::vec4 color = button->color;
         if (!button->interactable) color = Desaturate(color);
+        const glm::vec4 lipColor = Shade(color, 0.55f);
         const float lip = std::max(2.0f, size.y * 0.08f);
         const float radius = Rounding(size, 0.3f);
         const bool down = button->pressed();
@@ -160,8 +161,8 @@ void UiPainter::DrawObject(const Platform::GameObject& object, glm::vec2 sink) {
             const glm::vec2 drop{0.0f, lip + 4.0f * s};
             list->AddRectFilled(Im(min + drop - glm::vec2(s, 0)), Im(max + drop + glm::vec2(s, 0)),
                                 ToColor(WithAlpha(kShadow, kShadow.w * color.w)), radius + s);
-            list->AddRectFilled(Im(min + glm::vec2(0, lip)), Im(max + glm::vec2(0, lip)),
-                                ToColor(Shade(button->color, 0.55f)), radius);
+            list->AddRectFilled(Im(min + glm::vec2(0, lip)), Im(max + glm::vec2(0, lip)), ToColor(lipColor),
+                                radius);
             list->AddRectFilled(Im(min + sunk), Im(max + sunk), ToColor(color), radius);
             const glm::vec2 inset{std::max(2.0f, size.y * 0.06f)};
             list->AddRectFilled(Im(min + sunk + inset),
@@ -212,9 +213,9 @@ void UiPainter::DrawObject(const Platform::GameObject& object, glm::vec2 sink) {
             const glm::vec2 knob = c + glm::vec2(stick->Direction().x, -stick->Direction().y) * range;
             list->AddCircleFilled(Im(c), range, ToColor({0.05f, 0.05f, 0.12f, 0.35f}), 48);
             list->AddCircle(Im(c), range, ToColor({1, 1, 1, 0.55f}), 48, std::max(2.0f, 3.0f * s));
-            list->AddCircleFilled(Im(knob + glm::vec2(0, 3.0f * s)), range * 0.45f, ToColor(kShadow), 32);
-            list->AddCircleFilled(Im(knob), range * 0.45f, ToColor({0.95f, 0.95f, 1.0f, 0.9f}), 32);
-            list->AddCircle(Im(knob), range * 0.45f, ToColor(WithAlpha(kInk, 0.6f)), 32,
+            list->AddCircleFilled(Im(knob + glm::vec2(0, 3.0f * s)), range * 0.4f, ToColor(kShadow), 32);
+            list->AddCircleFilled(Im(knob), range * 0.4f, ToColor({0.95f, 0.95f, 1.0f, 0.9f}), 32);
+            list->AddCircle(Im(knob), range * 0.4f, ToColor(WithAlpha(kInk, 0.6f)), 32,
                             std::max(1.5f, 2.0f * s));
         } else {
             list->AddCircle(Im((min + max) * 0.5f), range, ToColor({1, 1, 1, 0.18f}), 48,
