@@ -36,8 +36,24 @@ bool StartVideo(std::string* reason) {
 } // namespace
 
 bool DisplayAvailable(std::string* reason) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    // Asking SDL with no desktop at all only makes its probes complain on the terminal.
+    if (!(requested && *requested) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        if (reason) *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
     if (!StartVideo(reason)) return false;
+    // With no display SDL falls back to drivers that draw nowhere; a player would see nothing.
+    // They still count when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (invisible && !(requested && *requested)) {
+        if (reason) *reason = "only the " + driver + " video driver is available";
+        return false;
+    }
     return true;
 }
 
