@@ -126,7 +126,7 @@ private:
         if (o.seed) return *o.seed;
         return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
-    void Print(const std::string& line) { std::printf("T %.3f %s\n", engine_.time().time, line.c_str()); }
+    void Print(const std::string& line) { PrintAt(engine_.time().time, line); }
 
     const Options& options_;
     Platform::Engine engine_;

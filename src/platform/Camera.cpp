@@ -2,10 +2,19 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
+
+void Camera::Awake() {
+    scene().cameras_.push_back(this);
+}
+
+void Camera::OnDestroy() {
+    std::erase(scene().cameras_, this);
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();

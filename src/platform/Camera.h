@@ -22,6 +22,9 @@ public:
     float depth = 0.0f;
     glm::vec4 background{0.45f, 0.62f, 0.80f, 1.0f};
 
+    void Awake() override;
+    void OnDestroy() override;
+
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
 

@@ -117,9 +117,8 @@ GameObject* Scene::FindIncludingInactive(const std::string& name) const {
 
 Camera* Scene::MainCamera() const {
     Camera* best = nullptr;
-    for (Component* c : components_) {
-        auto* camera = dynamic_cast<Camera*>(c);
-        if (!camera || !camera->IsActiveAndEnabled()) continue;
+    for (Camera* camera : cameras_) {
+        if (!camera->IsActiveAndEnabled()) continue;
         if (!best || camera->depth > best->depth) best = camera;
     }
     return best;

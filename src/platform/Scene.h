@@ -82,6 +82,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Camera;
     friend class Collider;
     void OnComponentAdded(Component& component);
     void OnActivation(GameObject& object, bool becameActive);
@@ -99,6 +100,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
+    std::vector<Camera*> cameras_; // in creation order, kept by the cameras themselves
     std::vector<GameObject*> pendingDestroy_;
     struct DelayedDestroy {
         Handle<GameObject> object;
