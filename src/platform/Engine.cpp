@@ -71,7 +71,8 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
 
 void Engine::ActivateScene(std::unique_ptr<Scene> next) {
     pressed_.clear();
-    scene_.reset(); // the old scene goes first: its objects hear their destruction
+    scene_.reset();      // the old scene goes first: its objects hear their destruction
+    store_.Checkpoint(); // the cover image is closed: nobody waits on this frame
     scene_ = std::move(next);
     Trace("scene " + std::to_string(scene_->buildIndex()));
     scene_->Awaken();

@@ -441,6 +441,13 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, 
     return store;
 }
 
+// A checkpoint copies the log into the file and can take milliseconds. Run at every scene
+// change, it keeps the log short enough that SQLite's own (every 1000 pages, about 500 settings
+// saves within one scene) rarely falls inside a frame; a short log also keeps commits cheap.
+void SqliteSaveStore::Checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
     sqlite3_stmt* s = db_->upsert;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -63,6 +63,8 @@ public:
     void Save(const std::string& key, const SaveValue& value);
     // Every entry, sorted by key.
     const std::map<std::string, SaveValue>& Entries() const { return entries_; }
+    // Housekeeping that may take a few milliseconds, for a moment when no frame is waiting.
+    virtual void Checkpoint() {}
 
     // Called after every save, also when the disk write was skipped (trace, tests).
     std::function<void(const std::string& key, const SaveValue& value)> onSave;
@@ -100,6 +102,8 @@ public:
 
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
+
+    void Checkpoint() override;
 
 protected:
     void Write(const std::string& key, const SaveValue& value) override;
