@@ -99,7 +99,9 @@ void UiPainter::DrawCover(const UiImage& image, glm::vec2 center) {
     const float halfDiagonal = 0.5f * glm::length(canvas_.size);
 
     const float scale = image.transform().lossyScale().x;
-    const float open = std::clamp((scale - 1.0f) / 34.0f, 0.0f, 1.0f);
+    // The hole clears the screen well before the opening tween's end, so a scene is in view
+    // within its first second and its closing shows in the close tween's last half.
+    const float open = std::clamp((scale - 1.0f) / 15.0f, 0.0f, 1.0f);
     const float radius = open * std::max(farthest, halfDiagonal) * 1.05f;
     if (radius >= farthest) return;
     if (radius < 0.5f) {
