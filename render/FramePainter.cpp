@@ -53,7 +53,8 @@ void FramePainter::DrawOverlay(const Canvas& canvas, const OverlayState& overlay
         std::snprintf(text, sizeof text, "%.0f fps  %.1f ms", overlay.fps, overlay.milliseconds);
         const float pixels = 20.0f * canvas.scale;
         const glm::vec2 size = MeasureText(canvas.font, pixels, text) + glm::vec2(16.0f, 8.0f) * canvas.scale;
-        const glm::vec2 at = glm::vec2(8.0f) * canvas.scale;
+        // Bottom left, clear of the balances and the menu's buttons.
+        const glm::vec2 at{8.0f * canvas.scale, canvas.size.y - size.y - 8.0f * canvas.scale};
         list->AddRectFilled(Im(at), Im(at + size), ToColor({0, 0, 0, 0.55f}), 6.0f * canvas.scale);
         DrawGameText(list, canvas.font, pixels, at, size, TextAlign::Center, text, {0.6f, 1.0f, 0.6f, 1.0f});
     }
