@@ -257,3 +257,55 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
 }
 
 } // namespace GameTest
+
+namespace GameTest {
+
+// Random drags between cells, purchases and drops outside: after every frame each soldier
+// stands registered on exactly one cell, and each full cell's level is its soldier's.
+TEST_F(Grid, RandomPlayKeepsCellsAndSoldiersInStep) {
+    store.SaveInt("ammountMoney", 1000000);
+    LaunchWith({{0, 1}, {1, 1}, {5, 2}, {6, 2}, {12, 9}, {13, 9}});
+    Platform::Random dice(99);
+    auto check = [this] {
+        std::vector<GridUnit*> units;
+        scene().FindObjectsOfType(units);
+        std::vector<GridPlatform*> cells;
+        scene().FindObjectsOfType(cells);
+        int registered = 0;
+        for (GridPlatform* cell : cells) {
+            ASSERT_EQ(cell->IsFullPlatform(), cell->PlatformUnit() != nullptr);
+            if (GridUnit* unit = cell->PlatformUnit()) {
+                ASSERT_EQ(cell->Type(), unit->Type());
+                if (!unit->gameObject().IsDestroyed()) ++registered;
+            } else {
+                ASSERT_EQ(cell->Type(), Quillnest::Cor::Helpers::UnitType::NullUnit);
+            }
+        }
+        int alive = 0;
+        for (GridUnit* unit : units)
+            if (!unit->gameObject().IsDestroyed()) ++alive;
+        ASSERT_EQ(registered, alive);
+    };
+    for (int round = 0; round < 120; ++round) {
+        if (dice.Range(0, 4) == 0) Click("BuyButton");
+        const glm::vec2 from = CellPoint(dice.Range(0, 15));
+        const glm::vec2 to = dice.Range(0, 5) == 0
+                                 ? glm::vec2(dice.Range(0.0f, 1280.0f), dice.Range(0.0f, 720.0f))
+                                 : CellPoint(dice.Range(0, 15));
+        Press(from);
+        MoveTo(from, to, dice.Range(0.0f, 0.4f));
+        Release(to);
+        for (int f = 0; f < 3; ++f) {
+            Step();
+            check();
+        }
+        if (HasFatalFailure()) return;
+    }
+    int levels = 0;
+    for (int c = 0; c < 15; ++c)
+        levels += Level(c) > 0 ? 1 : 0;
+    EXPECT_GT(CountLines("save indexPrice"), 10);         // it did buy
+    EXPECT_LT(levels, 6 + CountLines("save indexPrice")); // and it did merge
+}
+
+} // namespace GameTest
