@@ -12,9 +12,8 @@
 namespace Platform {
 
 Engine::Engine(SaveStore& store, std::uint64_t seed) : store_(store), random_(seed) {
-    auto previous = std::move(store_.onSave);
-    store_.onSave = [this, previous](const std::string& key, const SaveValue& value) {
-        if (previous) previous(key, value);
+    store_.onSaveOwner = this;
+    store_.onSave = [this](const std::string& key, const SaveValue& value) {
         Trace("save " + key + " " + SaveTypeName(value.type) + " " + SaveValueText(value));
     };
     log_.onLine = [this](const std::string& line) { Trace("log " + line); };
@@ -27,7 +26,10 @@ Engine::Engine(SaveStore& store, std::uint64_t seed) : store_(store), random_(se
 Engine::~Engine() {
     asyncScene_.reset();
     scene_.reset();
-    store_.onSave = nullptr;
+    if (store_.onSaveOwner == this) {
+        store_.onSave = nullptr;
+        store_.onSaveOwner = nullptr;
+    }
 }
 
 void Engine::Trace(const std::string& line) const {

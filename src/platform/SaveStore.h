@@ -68,6 +68,9 @@ public:
 
     // Called after every save, also when the disk write was skipped (trace, tests).
     std::function<void(const std::string& key, const SaveValue& value)> onSave;
+    // Whoever set `onSave` last, so that it clears only its own (an engine that goes away
+    // after its successor was made must not silence the successor).
+    const void* onSaveOwner = nullptr;
 
 protected:
     // Makes one value durable. Called only when the value differs from the stored one.
