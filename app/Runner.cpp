@@ -71,12 +71,9 @@ void PrintAt(double time, const std::string& line) {
 // One game run: the engine with its services, the script and the trace.
 class Session {
 public:
-    Session(const Options& options, Platform::SaveStore& store, std::vector<ScriptEvent> script, bool trace)
-        : options_(options), engine_(store, Seed(options)), player_(engine_, std::move(script)),
-          trace_(trace) {
-        engine_.traceSink = [this](const std::string& line) {
-            if (trace_) Print(line);
-        };
+    Session(const Options& options, Platform::SaveStore& store, std::vector<ScriptEvent> script)
+        : options_(options), engine_(store, Seed(options)), player_(engine_, std::move(script)) {
+        if (options.trace) engine_.traceSink = [this](const std::string& line) { Print(line); };
         player_.print = [](double time, const std::string& line) { PrintAt(time, line); };
         const std::filesystem::path savePath(options.savePath);
         engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
@@ -131,7 +128,6 @@ private:
     const Options& options_;
     Platform::Engine engine_;
     ScriptPlayer player_;
-    bool trace_;
 };
 
 bool DisplayAvailable() {
@@ -196,7 +192,7 @@ int RunRanks(const std::vector<std::string>& args) {
 
     int code = kExitOk;
     {
-        Session session(options, *store, std::move(*script), options.trace);
+        Session session(options, *store, std::move(*script));
         session.Launch(assets);
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW

@@ -76,9 +76,9 @@ void ScriptPlayer::Skip(const ScriptEvent& e, const std::string& reason) {
     if (print) print(now_, "skip " + std::to_string(e.line) + " " + reason);
 }
 
-Platform::GameObject* ScriptPlayer::Target(const ScriptEvent& e, const std::string& name) {
+template <class T> T* ScriptPlayer::Widget(const ScriptEvent& e, const char* notThatKind) {
     Platform::Scene* scene = engine_.scene();
-    Platform::GameObject* object = scene ? scene->FindIncludingInactive(name) : nullptr;
+    Platform::GameObject* object = scene ? scene->FindIncludingInactive(e.name) : nullptr;
     if (!object) {
         Skip(e, "absent");
         return nullptr;
@@ -87,7 +87,9 @@ Platform::GameObject* ScriptPlayer::Target(const ScriptEvent& e, const std::stri
         Skip(e, "hidden");
         return nullptr;
     }
-    return object;
+    T* widget = object->GetComponent<T>();
+    if (!widget || !widget->enabled()) Skip(e, notThatKind);
+    return widget && widget->enabled() ? widget : nullptr;
 }
 
 bool ScriptPlayer::Resolve(const ScriptPoint& point, glm::vec2& screen) const {
@@ -112,10 +114,8 @@ void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
     switch (e.action) {
     case ScriptAction::Click:
     case ScriptAction::Press: {
-        Platform::GameObject* object = Target(e, e.name);
-        if (!object) return;
-        auto* button = object->GetComponent<Platform::UiButton>();
-        if (!button || !button->enabled()) return Skip(e, "not-a-button");
+        auto* button = Widget<Platform::UiButton>(e, "not-a-button");
+        if (!button) return;
         const glm::vec2 at = button->ScreenRect().center();
         const int id = nextPointer_++;
         Queue(PointerInput::Kind::Down, id, at);
@@ -141,10 +141,8 @@ void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
         return;
     }
     case ScriptAction::Stick: {
-        Platform::GameObject* object = Target(e, e.name);
-        if (!object) return;
-        auto* stick = object->GetComponent<Platform::Joystick>();
-        if (!stick) return Skip(e, "not-a-joystick");
+        auto* stick = Widget<Platform::Joystick>(e, "not-a-joystick");
+        if (!stick) return;
         const Platform::Rect rect = stick->ScreenRect();
         const glm::vec2 centre = rect.center();
         const float range = rect.size().y * stick->handleRange;
@@ -156,10 +154,8 @@ void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {
         return;
     }
     case ScriptAction::Slider: {
-        Platform::GameObject* object = Target(e, e.name);
-        if (!object) return;
-        auto* slider = object->GetComponent<Platform::UiSlider>();
-        if (!slider) return Skip(e, "not-a-slider");
+        auto* slider = Widget<Platform::UiSlider>(e, "not-a-slider");
+        if (!slider) return;
         // The finger must reach the slider's handle; then it lands exactly on the value.
         if (engine_.WidgetAt(slider->PointOfValue(slider->value())) != slider) return Skip(e, "covered");
         slider->SetValue(e.value);

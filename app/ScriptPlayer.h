@@ -40,7 +40,8 @@ private:
     void Run(const ScriptEvent& e, double frameTime);
     void Probe(const ScriptEvent& e);
     void Skip(const ScriptEvent& e, const std::string& reason);
-    Platform::GameObject* Target(const ScriptEvent& e, const std::string& name);
+    // The active widget of kind T named by the line, or null after a skip line saying why.
+    template <class T> T* Widget(const ScriptEvent& e, const char* notThatKind);
     bool Resolve(const ScriptPoint& point, glm::vec2& screen) const;
     void Queue(Platform::PointerInput::Kind kind, int id, glm::vec2 at);
 

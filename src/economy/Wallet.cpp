@@ -75,7 +75,6 @@ std::string Wallet::GetSuffixValue(float value) {
             text.pop_back();
         if (text.back() == '.') text.pop_back();
     }
-    if (text == "-0") text = "0";
     return text + suffix;
 }
 

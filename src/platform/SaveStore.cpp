@@ -1,5 +1,7 @@
 #include "platform/SaveStore.h"
 
+#include "platform/Text.h"
+
 #include <sqlite3.h>
 
 #include <bit>
@@ -303,11 +305,8 @@ std::string SaveValueText(const SaveValue& value) {
     switch (value.type) {
     case SaveType::Bool:
         return value.intValue != 0 ? "true" : "false";
-    case SaveType::Float: {
-        char buf[64];
-        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value.floatValue);
-        return ec == std::errc() ? std::string(buf, ptr) : std::string("nan");
-    }
+    case SaveType::Float:
+        return FormatFloat(value.floatValue);
     case SaveType::Int:
     case SaveType::UnitType:
         break;
