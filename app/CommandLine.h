@@ -8,7 +8,7 @@
 // `--set KEY=TYPE:VALUE`: the key is everything before the first '=' (so a key cannot hold '=',
 // but may hold ':'); the type runs from there to the next ':'; the value is the rest.
 
-#include "platform/SaveStore.h"
+#include "platform/save/SaveStore.h"
 
 #include <charconv>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "app/ScriptPlayer.h"
 
 #include "grid/GridPlatform.h"
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/core/Text.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
+#include "platform/view/Camera.h"
 
 #include <cstdio>
 
@@ -98,7 +98,7 @@ bool ScriptPlayer::Resolve(const ScriptPoint& point, glm::vec2& screen) const {
         return true;
     }
     Platform::Scene* scene = engine_.scene();
-    Platform::Camera* camera = scene ? scene->MainCamera() : nullptr;
+    Platform::Camera* camera = scene ? Platform::MainCamera(*scene) : nullptr;
     if (!camera) return false;
     std::vector<Quillnest::Cor::Grid::GridPlatform*> cells;
     scene->FindObjectsOfType(cells);

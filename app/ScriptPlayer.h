@@ -2,7 +2,7 @@
 // Plays an input script through the same paths as a player's finger.
 
 #include "app/InputScript.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 #include "content/Content.h"
 #include "grid/GridController.h"
 #include "grid/GridPlatform.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

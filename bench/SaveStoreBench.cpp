@@ -9,7 +9,7 @@
 //
 // This file provides main() for ranks_bench.
 
-#include "platform/SaveStore.h"
+#include "platform/save/SaveStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // The four scenes, built in code from the tuning data.
 
 #include "content/Assets.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace Content {
 

@@ -11,7 +11,7 @@
 #include "grid/GridPlatform.h"
 #include "grid/PlayerUnitsManager.h"
 #include "grid/UnitsButton.h"
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
 #include "settings/Sensetivety.h"
 #include "settings/SettingsController.h"
 #include "settings/VibrationButton.h"

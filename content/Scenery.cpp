@@ -1,6 +1,7 @@
 #include "content/Scenery.h"
 
-#include "platform/Collider.h"
+#include "content/Layers.h"
+#include "platform/physics/Collider.h"
 
 namespace Content {
 
@@ -30,7 +31,7 @@ Platform::MeshRenderer& MakeMesh(Platform::Scene& scene, const std::string& name
 void MakeGround(Platform::Scene& scene, glm::vec4 color, float size) {
     auto& ground = MakeMesh(scene, "Ground", nullptr, Platform::Primitive::Plane, {0, 0, 0},
                             {size / 10.0f, 1.0f, size / 10.0f}, color);
-    ground.gameObject().layer = Platform::LayerFromName("Ground");
+    ground.gameObject().layer = Layers::Ground;
     auto& collider = ground.gameObject().AddComponent<Platform::BoxCollider>();
     collider.center = {0.0f, -0.05f, 0.0f};
     collider.size = {10.0f, 0.1f, 10.0f};

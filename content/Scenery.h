@@ -1,9 +1,9 @@
 #pragma once
 // Pieces of scenery shared by the scenes: cameras, ground, simple props.
 
-#include "platform/Camera.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Rendering.h"
 
 namespace Content {
 

@@ -1,9 +1,10 @@
 #include "content/Soldiers.h"
 
+#include "content/Layers.h"
 #include "content/Scenery.h"
 #include "grid/GridUnit.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
+#include "platform/view/Animator.h"
 
 #include <string>
 
@@ -46,7 +47,7 @@ std::vector<Platform::Template> GridSoldierTemplates(const Assets& assets) {
         templates.push_back([level, look](GameObject& root) {
             Platform::Scene& scene = root.scene();
             root.name = "GridUnit" + std::to_string(level);
-            root.layer = Platform::LayerFromName("Units");
+            root.layer = Layers::Units;
             auto& body = root.AddComponent<Platform::Rigidbody>();
             body.isKinematic = true;
             body.useGravity = false;

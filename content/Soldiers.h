@@ -2,7 +2,7 @@
 // Soldier templates by level: the grid soldiers of the main scene and the battle soldiers.
 
 #include "content/Assets.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 #include <vector>
 

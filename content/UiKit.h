@@ -1,8 +1,8 @@
 #pragma once
 // Small builders for the user interface of every scene, in reference units (1280 x 720).
 
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
 
 #include <functional>
 #include <string>

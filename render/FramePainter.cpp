@@ -1,6 +1,6 @@
 #include "render/FramePainter.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/LabelPainter.h"
 #include "render/ReferenceScreen.h"
 #include "render/TextPainter.h"

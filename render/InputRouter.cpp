@@ -1,13 +1,13 @@
 #include "render/InputRouter.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace Render {
 
 void InputRouter::SetKey(Key key, bool down) {
     held_[static_cast<int>(key)] = down;
     auto on = [this](Key k) { return held_[static_cast<int>(k)] ? 1.0f : 0.0f; };
-    engine_.keyboardAxes = {on(Key::Right) - on(Key::Left), on(Key::Up) - on(Key::Down)};
+    engine_.SetKeyboardAxes({on(Key::Right) - on(Key::Left), on(Key::Up) - on(Key::Down)});
 }
 
 void InputRouter::Handle(const InputEvent& event) {

@@ -1,7 +1,7 @@
 #include "render/LabelPainter.h"
 
-#include "platform/Camera.h"
-#include "platform/Rendering.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Rendering.h"
 #include "render/SceneWalk.h"
 #include "render/TextPainter.h"
 
@@ -13,7 +13,7 @@ constexpr float kLabelDistance = 12.0f; // nearer labels grow, farther ones shri
 } // namespace
 
 void DrawWorldLabels(const Platform::Scene& scene, const Canvas& canvas, glm::vec2 screen) {
-    const Platform::Camera* camera = scene.MainCamera();
+    const Platform::Camera* camera = Platform::MainCamera(scene);
     if (!camera) return;
     ForEachActiveObject(scene, [&](const Platform::GameObject& object) {
         const auto* label = EnabledComponent<Platform::WorldLabel>(object);

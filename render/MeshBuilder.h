@@ -4,7 +4,7 @@
 // radius 0.5, Plane 10x10 on XZ facing up. Front faces have their vertices in the order whose
 // cross product points out of the surface.
 
-#include "platform/Rendering.h"
+#include "platform/view/Rendering.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // The primitives uploaded to the GPU once, one vertex array each.
 
-#include "platform/Rendering.h"
+#include "platform/view/Rendering.h"
 
 #include <array>
 

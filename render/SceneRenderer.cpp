@@ -1,7 +1,7 @@
 #include "render/SceneRenderer.h"
 
-#include "platform/Camera.h"
-#include "platform/Rendering.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Rendering.h"
 #include "render/Gl.h"
 #include "render/ReferenceScreen.h"
 #include "render/SceneWalk.h"
@@ -234,7 +234,7 @@ void SceneRenderer::DrawParticles(const Platform::Scene& scene, glm::vec3 right,
 
 void SceneRenderer::Draw(const Platform::Scene* scene, glm::ivec2 framebuffer) {
     glViewport(0, 0, framebuffer.x, framebuffer.y);
-    const Platform::Camera* camera = scene ? scene->MainCamera() : nullptr;
+    const Platform::Camera* camera = scene ? Platform::MainCamera(*scene) : nullptr;
     const glm::vec4 background = camera ? camera->background : kNoCameraColor;
     glDepthMask(GL_TRUE);
     glClearColor(background.x, background.y, background.z, 1.0f);

@@ -2,8 +2,8 @@
 // A depth-first walk over the active objects of a scene, from its roots in creation order:
 // the drawing order. An inactive object hides its whole subtree.
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace Render {
 

@@ -1,8 +1,8 @@
 #include "render/UiPainter.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
 #include "render/Icons.h"
 #include "render/SceneWalk.h"
 #include "render/TextPainter.h"

@@ -1,6 +1,6 @@
 #include "render/Window.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "render/FramePainter.h"
 #include "render/FrameTiming.h"
 #include "render/InputRouter.h"

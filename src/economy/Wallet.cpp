@@ -1,7 +1,7 @@
 #include "economy/Wallet.h"
 
-#include "flow/SaveKeys.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "shared/SaveKeys.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "flow/AnalyticsController.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor {
 

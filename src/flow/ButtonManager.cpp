@@ -1,6 +1,6 @@
 #include "flow/ButtonManager.h"
 
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor {
 

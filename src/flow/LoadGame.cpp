@@ -1,6 +1,6 @@
 #include "flow/LoadGame.h"
 
-#include "flow/SaveKeys.h"
+#include "shared/SaveKeys.h"
 
 #include <algorithm>
 #include <cmath>

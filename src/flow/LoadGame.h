@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
 
 #include <memory>
 

@@ -1,7 +1,6 @@
 #include "flow/LoaderScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor {
 
@@ -24,7 +23,7 @@ void LoaderScene::LoadScene(int indexScene) {
     image->SetActive(true);
     // An opening still under way would hide the cover halfway through its closing.
     scene().tweens().Kill(*image);
-    Platform::Engine* owner = &engine();
+    Platform::SceneHost* owner = &engine();
     scene().tweens().Scale(*image, 1.0f, 0.8f).OnComplete([owner, indexScene] {
         owner->LoadScene(indexScene);
     });

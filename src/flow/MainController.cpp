@@ -1,7 +1,7 @@
 #include "flow/MainController.h"
 
 #include "flow/UIManager.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/LoaderScene.h"
-#include "platform/SceneEvent.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace Quillnest::Cor {
 

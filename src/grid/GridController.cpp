@@ -3,7 +3,7 @@
 #include "flow/MainController.h"
 #include "grid/GridPlatform.h"
 #include "grid/GridUnit.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor::Grid {
 

@@ -2,7 +2,7 @@
 
 #include "flow/MainController.h"
 #include "grid/GridUnit.h"
-#include "platform/Scene.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor::Grid {
 

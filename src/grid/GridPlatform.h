@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
+#include "platform/scene/GameObject.h"
+#include "platform/view/Rendering.h"
 #include "shared/UnitType.h"
 
 namespace Quillnest::Cor::Grid {

@@ -2,8 +2,8 @@
 
 #include "grid/GridController.h"
 #include "grid/GridPlatform.h"
-#include "platform/Collider.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 
 namespace Quillnest::Cor::Grid {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Rendering.h"
+#include "platform/view/Animator.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Rendering.h"
 #include "shared/UnitType.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "grid/PlayerUnitsManager.h"
 
-#include "flow/SaveKeys.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "shared/SaveKeys.h"
 
 namespace Quillnest::Cor::Units {
 

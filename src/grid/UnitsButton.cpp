@@ -1,9 +1,9 @@
 #include "grid/UnitsButton.h"
 
 #include "economy/Wallet.h"
-#include "flow/SaveKeys.h"
 #include "grid/GridController.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "shared/SaveKeys.h"
 
 #include <limits>
 

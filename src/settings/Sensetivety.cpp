@@ -1,6 +1,6 @@
 #include "settings/Sensetivety.h"
 
-#include "platform/Text.h"
+#include "platform/core/Text.h"
 #include "settings/SettingsController.h"
 
 namespace Quillnest::Cor::Settings {

@@ -1,7 +1,7 @@
 #include "settings/SettingsController.h"
 
-#include "flow/SaveKeys.h"
-#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "shared/SaveKeys.h"
 
 namespace Quillnest::Cor::Settings {
 

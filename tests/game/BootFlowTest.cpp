@@ -108,11 +108,11 @@ TEST_F(BootFlow, CameraRigsSwitchIndependently) {
     EXPECT_FALSE(Find("GridCam")->activeSelf());
     EXPECT_FALSE(Find("StoreCam")->activeSelf());
     cameras.StoreCam(true);
-    EXPECT_EQ(scene().MainCamera()->gameObject().name, "StoreCamera");
+    EXPECT_EQ(Platform::MainCamera(scene())->gameObject().name, "StoreCamera");
     cameras.GridCam(true);
     EXPECT_TRUE(Find("StoreCam")->activeSelf());
     cameras.StoreCam(false);
-    EXPECT_EQ(scene().MainCamera()->gameObject().name, "MainCamera");
+    EXPECT_EQ(Platform::MainCamera(scene())->gameObject().name, "MainCamera");
 }
 
 TEST_F(BootFlow, AnalyticsReportsCarryTheLevelAndAFinishedFlag) {

@@ -5,9 +5,9 @@
 #include "content/Content.h"
 #include "grid/GridPlatform.h"
 #include "grid/GridUnit.h"
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
+#include "platform/view/Camera.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,7 +64,8 @@ protected:
     }
     int Level(int cell) { return static_cast<int>(Cell(cell)->Type()); }
     glm::vec2 CellPoint(int index) {
-        return glm::vec2(scene().MainCamera()->WorldToScreenPoint(Cell(index)->PointSpawn().position()));
+        return glm::vec2(
+            Platform::MainCamera(scene())->WorldToScreenPoint(Cell(index)->PointSpawn().position()));
     }
 
     void Pointer(Platform::PointerInput::Kind kind, glm::vec2 at) { engine->QueuePointer({kind, 1, at}); }

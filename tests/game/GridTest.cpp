@@ -5,8 +5,8 @@
 #include "flow/MainController.h"
 #include "grid/GridController.h"
 #include "grid/PlayerUnitsManager.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
+#include "platform/view/Animator.h"
 
 namespace GameTest {
 
@@ -238,7 +238,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
     engine.LoadSceneNow(9);
     engine.Frame(1.0f / 60);
     Platform::Scene& scene = *engine.scene();
-    Platform::Camera* camera = scene.MainCamera();
+    Platform::Camera* camera = Platform::MainCamera(scene);
     const glm::vec2 from(camera->WorldToScreenPoint({-4, 0.12f, 0}));
     const glm::vec2 to(camera->WorldToScreenPoint({0, 0.12f, 0}));
     engine.QueuePointer({Platform::PointerInput::Kind::Down, 1, from});

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "platform/Camera.h"
+#include "platform/view/Camera.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 // A small engine with one scene, stepped in virtual time, and a component that writes every
 // hook it receives into a shared log ("name:Hook"), so tests can assert orders.
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/SaveStore.h"
-#include "platform/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/save/SaveStore.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <functional>
 #include <initializer_list>

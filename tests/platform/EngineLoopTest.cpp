@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 
-#include "platform/Camera.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
+#include "platform/view/Camera.h"
 
 namespace Platform::Testing {
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/Random.h"
-#include "platform/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/SaveStore.h"
+#include "platform/save/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

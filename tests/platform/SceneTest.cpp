@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "platform/SceneEvent.h"
+#include "platform/scene/SceneEvent.h"
 
 namespace Platform::Testing {
 namespace {

@@ -184,7 +184,7 @@ TEST(WindowInput, ArrowsAndWasdSetTheKeyboardAxes) {
     s.Load([](Scene& scene) { AddCamera(scene, {0, 0, -5}, {0, 0, 0}, {0.2f, 0.2f, 0.3f, 1}); });
     std::vector<glm::vec2> axes;
     RunFrames(s.engine, 8, [&](Engine& engine, int frame) {
-        axes.push_back(engine.keyboardAxes);
+        axes.push_back(engine.keyboardAxes());
         if (frame == 1) {
             Push(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
             Push(Key(SDL_KEYDOWN, SDL_SCANCODE_W));

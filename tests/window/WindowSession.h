@@ -4,13 +4,13 @@
 
 #include "PngProbe.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/SaveStore.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/engine/Engine.h"
+#include "platform/save/SaveStore.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
+#include "platform/view/Camera.h"
+#include "platform/view/Rendering.h"
 #include "render/Window.h"
 
 #include <cstdlib>

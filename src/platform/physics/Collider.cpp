@@ -1,0 +1,134 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+PhysicsWorld& Collider::World() const {
+    return PhysicsSystem::Of(scene()).world();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::Awake() {
+    MakeBody();
+}
+
+void Collider::MakeBody() {
+    PhysicsSystem& physics = PhysicsSystem::Of(scene());
+    if (body_) {
+        physics.world().Remove(body_);
+        physics.Unregister(body_);
+    }
+    Rigidbody* rb = attachedRigidbody();
+    if (!rb)
+        kind_ = BodyKind::None;
+    else if (&rb->gameObject() != &gameObject() || rb->isKinematic)
+        kind_ = BodyKind::Kinematic;
+    else
+        kind_ = BodyKind::Dynamic;
+
+    BodyDesc desc;
+    desc.shape = Shape();
+    desc.body = kind_;
+    desc.isTrigger = isTrigger;
+    desc.layer = gameObject().layer;
+    desc.mass = rb ? rb->mass : 1.0f;
+    desc.friction = friction;
+    desc.useGravity = rb ? rb->useGravity : false;
+    body_ =
+        physics.world().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
+    physics.Register(body_, *this);
+    bodyEnabled_ = true;
+    lastPosition_ = transform().position();
+    lastRotation_ = transform().rotation();
+    lastScale_ = transform().lossyScale();
+    SyncToBody();
+}
+
+void Collider::OnDestroy() {
+    if (!body_) return;
+    PhysicsSystem& physics = PhysicsSystem::Of(scene());
+    physics.world().Remove(body_);
+    physics.Unregister(body_);
+    body_ = 0;
+}
+
+void Collider::SyncToBody() {
+    if (!body_) return;
+    PhysicsWorld& world = World();
+    const bool wanted = IsActiveAndEnabled();
+    if (wanted != bodyEnabled_) {
+        world.SetEnabled(body_, wanted);
+        bodyEnabled_ = wanted;
+    }
+    // Unmoved bodies are left alone so a still scene costs nothing per step.
+    if (kind_ != BodyKind::Dynamic) {
+        const glm::vec3 position = transform().position();
+        const glm::quat rotation = transform().rotation();
+        if (position != lastPosition_ || rotation != lastRotation_) {
+            world.SetPose(body_, position, rotation);
+            lastPosition_ = position;
+            lastRotation_ = rotation;
+        }
+    }
+    if (const glm::vec3 scale = transform().lossyScale(); scale != lastScale_) {
+        world.SetScale(body_, scale);
+        lastScale_ = scale;
+    }
+}
+
+void Collider::SyncFromBody() {
+    if (!body_ || kind_ != BodyKind::Dynamic || !bodyEnabled_) return;
+    PhysicsWorld& world = World();
+    transform().SetPosition(world.Position(body_));
+    transform().SetRotation(world.Rotation(body_));
+}
+
+void Rigidbody::Awake() {
+    std::vector<Collider*> colliders;
+    gameObject().GetComponentsInChildren(colliders, true);
+    for (Collider* c : colliders)
+        if (c->body_ && c->kind_ == BodyKind::None && c->attachedRigidbody() == this) c->MakeBody();
+}
+
+BodyId Rigidbody::Body() const {
+    auto* collider = GetComponent<Collider>();
+    return collider ? collider->body() : 0;
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    auto* collider = GetComponent<Collider>();
+    if (!collider || !collider->body_) return;
+    collider->kind_ = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
+    PhysicsSystem::Of(scene()).world().SetKinematic(collider->body_, kinematic);
+}
+
+void Rigidbody::SetUseGravity(bool gravity) {
+    useGravity = gravity;
+    if (BodyId b = Body()) PhysicsSystem::Of(scene()).world().SetUseGravity(b, gravity);
+}
+
+glm::vec3 Rigidbody::velocity() const {
+    BodyId b = Body();
+    return b ? PhysicsSystem::Of(scene()).world().Velocity(b) : glm::vec3(0.0f);
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& v) {
+    if (BodyId b = Body()) PhysicsSystem::Of(scene()).world().SetVelocity(b, v);
+}
+
+void Rigidbody::AddImpulse(const glm::vec3& impulse) {
+    if (BodyId b = Body()) PhysicsSystem::Of(scene()).world().AddImpulse(b, impulse);
+}
+
+void Rigidbody::AddVelocityChange(const glm::vec3& change) {
+    if (BodyId b = Body()) PhysicsSystem::Of(scene()).world().AddVelocityChange(b, change);
+}
+
+} // namespace Platform

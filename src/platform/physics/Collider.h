@@ -1,0 +1,81 @@
+#pragma once
+// Colliders and rigid bodies: components that put their object into the scene's physics.
+// A collider with a rigid body on its own object moves as that body says; a collider below
+// a rigid body (a hit box on an arm) follows its transform as a kinematic body.
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    float friction = 0.6f;
+
+    BodyId body() const { return body_; }
+    Rigidbody* attachedRigidbody() const;
+    virtual ShapeDesc Shape() const = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Rigidbody;
+    PhysicsWorld& World() const;
+    void MakeBody();
+    void SyncToBody();   // before a step: the transform is the truth
+    void SyncFromBody(); // after a step: a simulated body moves its transform
+    BodyId body_ = 0;
+    BodyKind kind_ = BodyKind::None;
+    bool bodyEnabled_ = true;
+    glm::vec3 lastPosition_{0.0f}, lastScale_{1.0f};
+    glm::quat lastRotation_{1, 0, 0, 0};
+};
+
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    ShapeDesc Shape() const override { return {ShapeKind::Box, center, size, 0.5f, 2.0f}; }
+};
+
+class SphereCollider final : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    ShapeDesc Shape() const override { return {ShapeKind::Sphere, center, glm::vec3(1.0f), radius, 2.0f}; }
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    ShapeDesc Shape() const override { return {ShapeKind::Capsule, center, glm::vec3(1.0f), radius, height}; }
+};
+
+class Rigidbody final : public Component {
+public:
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+
+    // Colliders that woke before this body was added become part of it.
+    void Awake() override;
+
+    void SetKinematic(bool kinematic);
+    void SetUseGravity(bool gravity);
+    glm::vec3 velocity() const;
+    void SetVelocity(const glm::vec3& v);
+    void AddImpulse(const glm::vec3& impulse);
+    void AddVelocityChange(const glm::vec3& change);
+
+private:
+    BodyId Body() const;
+};
+
+} // namespace Platform

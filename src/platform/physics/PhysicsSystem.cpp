@@ -1,0 +1,95 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+PhysicsSystem::PhysicsSystem(Scene&, const PhysicsLayers& layers) : layers_(layers) {
+    for (int a = 0; a < PhysicsLayers::kCount; ++a)
+        for (int b = a; b < PhysicsLayers::kCount; ++b)
+            if (!layers_.Collide(a, b)) world_.SetLayerCollision(a, b, false);
+}
+
+PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
+    return scene.System<PhysicsSystem>();
+}
+
+Collider* PhysicsSystem::ColliderOfBody(BodyId body) const {
+    auto it = colliders_.find(body);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+void PhysicsSystem::SyncColliders() {
+    for (auto& [body, collider] : colliders_)
+        collider->SyncToBody();
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncColliders();
+    world_.Step(dt);
+    for (auto& [body, collider] : colliders_)
+        collider->SyncFromBody();
+    DeliverEvents();
+}
+
+namespace {
+
+void Notify(Component& c, const ContactEvent& e, Collider& other, const glm::vec3& normal) {
+    if (e.trigger) {
+        if (e.phase == ContactEvent::Phase::Enter)
+            c.OnTriggerEnter(other);
+        else if (e.phase == ContactEvent::Phase::Stay)
+            c.OnTriggerStay(other);
+        else
+            c.OnTriggerExit(other);
+        return;
+    }
+    const Collision collision{&other, normal};
+    if (e.phase == ContactEvent::Phase::Enter)
+        c.OnCollisionEnter(collision);
+    else if (e.phase == ContactEvent::Phase::Stay)
+        c.OnCollisionStay(collision);
+    else
+        c.OnCollisionExit(collision);
+}
+
+void NotifyObject(GameObject& target, const ContactEvent& e, Collider& other, const glm::vec3& normal) {
+    const size_t count = target.components().size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& c = *target.components()[i];
+        if (c.hasStarted() && c.IsActiveAndEnabled()) Notify(c, e, other, normal);
+    }
+}
+
+// The collider's own object hears the event, and so does the object of the rigid body it
+// belongs to when that body hangs on an ancestor (a fighter hears what its hit boxes touch).
+void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::vec3& normal) {
+    Handle<Collider> keepOther(other);
+    GameObject& own = self.gameObject();
+    Rigidbody* body = self.attachedRigidbody();
+    Handle<GameObject> bodyObject(body && &body->gameObject() != &own ? &body->gameObject() : nullptr);
+    NotifyObject(own, e, other, normal);
+    if (GameObject* ancestor = bodyObject.Get(); ancestor && keepOther)
+        NotifyObject(*ancestor, e, other, normal);
+}
+
+} // namespace
+
+void PhysicsSystem::DeliverEvents() {
+    // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.
+    delivering_.assign(world_.Events().begin(), world_.Events().end());
+    for (const ContactEvent& e : delivering_) {
+        Collider* a = ColliderOfBody(e.a);
+        Collider* b = ColliderOfBody(e.b);
+        if (!a || !b) continue;
+        const bool exit = e.phase == ContactEvent::Phase::Exit;
+        if (!exit && (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())) continue;
+        Handle<Collider> keepA(a), keepB(b);
+        Deliver(*a, *b, e, e.normal);
+        if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
+    }
+}
+
+} // namespace Platform

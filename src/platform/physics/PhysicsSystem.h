@@ -1,0 +1,46 @@
+#pragma once
+// A scene's physics: its PhysicsWorld, the map from bodies to their colliders, and the
+// delivery of trigger and contact events to components. One per scene, added by the engine.
+
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneSystem.h"
+
+#include <map>
+
+namespace Platform {
+
+class Collider;
+class Scene;
+
+class PhysicsSystem final : public SceneSystem {
+public:
+    explicit PhysicsSystem(Scene& scene, const PhysicsLayers& layers = PhysicsLayers());
+
+    // The physics of `scene`, made with the default layers when the scene has none yet.
+    static PhysicsSystem& Of(Scene& scene);
+
+    PhysicsWorld& world() { return world_; }
+    const PhysicsLayers& layers() const { return layers_; }
+    Collider* ColliderOfBody(BodyId body) const;
+
+    // Hands colliders moved, enabled or disabled since the last physics step to the world,
+    // for queries made between steps.
+    void SyncColliders();
+
+    // Sync, simulate, move simulated objects, then deliver the step's events.
+    void FixedStep(float dt) override;
+
+private:
+    friend class Collider;
+    void Register(BodyId body, Collider& collider) { colliders_[body] = &collider; }
+    void Unregister(BodyId body) { colliders_.erase(body); }
+    void DeliverEvents();
+
+    PhysicsLayers layers_;
+    PhysicsWorld world_;
+    std::map<BodyId, Collider*> colliders_; // ordered: callbacks stay deterministic
+    std::vector<ContactEvent> delivering_;
+};
+
+} // namespace Platform

@@ -1,0 +1,87 @@
+#pragma once
+// A piece of behaviour attached to a scene object. The engine calls the hooks below;
+// see Engine.h for the order within a frame.
+
+#include "platform/core/Handle.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Sequence.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+
+namespace Platform {
+
+class Collider;
+class GameObject;
+class Scene;
+class SceneHost;
+class Transform;
+
+struct Collision {
+    Collider* other = nullptr;
+    glm::vec3 normal{0.0f}; // points from the other collider toward this one
+};
+
+struct PointerEvent {
+    int pointerId = 0;
+    glm::vec2 position{0.0f}; // screen units, top-left origin
+};
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    SceneHost& engine() const;
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // Its start step has run: from then on it hears frames, steps and notifications.
+    bool hasStarted() const { return started_; }
+
+    template <class T> T* GetComponent() const;
+
+    // Starts a timed sequence owned by this component. It runs at once up to its first wait.
+    // On an inactive object it does not run at all.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+    // Calls `action` after `delay` seconds of game time unless this object is destroyed first.
+    void Invoke(std::function<void()> action, float delay);
+
+    // Hooks. Creation: Awake (once, when the object is first active). Start: once, before the
+    // first frame in which the component is active and enabled.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerDrag(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace Platform

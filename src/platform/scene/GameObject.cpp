@@ -1,0 +1,59 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->activeInHierarchy();
+    activeSelf_ = active;
+    if (!traceName.empty()) scene_.engine().Trace("panel " + traceName + (active ? " on" : " off"));
+    if (parentActive) scene_.OnActivation(*this, active);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
+    if (newParent == parent_ || newParent == this) return;
+    const bool wasActive = activeInHierarchy();
+    const glm::vec3 worldPos = transform.position();
+    const glm::quat worldRot = transform.rotation();
+    auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = newParent;
+    (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+    if (keepWorld) {
+        transform.SetPosition(worldPos);
+        transform.SetRotation(worldRot);
+    }
+    // Into or out of an inactive parent is a deactivation or an activation.
+    if (activeInHierarchy() != wasActive) scene_.OnActivation(*this, !wasActive);
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+    for (GameObject* child : children_) {
+        if (child->name == childName) return child;
+        if (GameObject* found = child->FindChild(childName)) return found;
+    }
+    return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    scene_.OnComponentAdded(ref);
+}
+
+} // namespace Platform

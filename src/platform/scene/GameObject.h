@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform{*this};
+    // When set, every change of the active flag shows in the trace as "panel NAME on|off".
+    std::string traceName;
+
+    Scene& scene() const { return scene_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Keeps the world pose when `keepWorld` is set, else keeps the local values.
+    void SetParent(GameObject* parent, bool keepWorld = false);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyRequested_; }
+
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        GetComponents(out);
+        for (GameObject* child : children_)
+            if (includeInactive || child->activeSelf()) child->GetComponentsInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    GameObject* FindChild(const std::string& childName) const; // depth-first, includes inactive
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+
+    Scene& scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+};
+
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+} // namespace Platform

@@ -1,0 +1,228 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+Scene::Scene(SceneHost& host, int buildIndex)
+    : host_(host), buildIndex_(buildIndex), scheduler_(host.time().time, host.time().frameCount),
+      tweens_(host.time().time) {}
+
+Scene::~Scene() {
+    // Unloading: every awoken component hears its destruction, then all goes at once.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroyed_) {
+            c->destroyed_ = true;
+            c->OnDestroy();
+        }
+    }
+    scheduler_.Clear();
+    objects_.clear();
+    // Systems go last: the components' own destruction steps still reach them.
+    systemIndex_.clear();
+    while (!systems_.empty())
+        systems_.pop_back();
+}
+
+GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject& object = *objects_.back();
+    object.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&object);
+    return object;
+}
+
+GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) {
+    ++building_;
+    GameObject& root = CreateObject("", parent);
+    source(root);
+    root.transform.SetPosition(position);
+    root.transform.SetRotation(rotation);
+    --building_;
+    if (live_ && building_ == 0 && root.activeInHierarchy()) AwakenHierarchy(root);
+    return root;
+}
+
+void Scene::OnComponentAdded(Component& component) {
+    components_.push_back(&component);
+    for (auto& [key, index] : typeIndex_)
+        if (index.matches(&component)) index.members.push_back(&component);
+    if (live_ && building_ == 0 && component.gameObject().activeInHierarchy())
+        AwakenHierarchy(component.gameObject());
+}
+
+void Scene::AwakenComponent(Component& c) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+    pendingStart_.push_back(&c);
+}
+
+void Scene::AwakenHierarchy(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!c.awoken_ && !c.destroyed_) AwakenComponent(c);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        if (object.children_[i]->activeSelf_) AwakenHierarchy(*object.children_[i]);
+}
+
+void Scene::OnActivation(GameObject& object, bool becameActive) {
+    if (!live_ || building_ > 0) return;
+    if (becameActive) {
+        for (size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (c.destroyed_) continue;
+            if (!c.awoken_) {
+                AwakenComponent(c);
+            } else if (c.enabled_) {
+                c.OnEnable();
+            }
+        }
+    } else {
+        for (auto& c : object.components_) {
+            if (!c->awoken_ || c->destroyed_) continue;
+            scheduler_.StopSequences(*c); // deactivation ends sequences for good
+            if (c->enabled_) c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        if (object.children_[i]->activeSelf_) OnActivation(*object.children_[i], becameActive);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+    if (delay <= 0.0f) return Destroy(object);
+    delayedDestroy_.push_back({Handle<GameObject>(object), host_.time().time + delay});
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+void Scene::Awaken() {
+    live_ = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy()) continue;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (!c.awoken_ && !c.destroyed_) AwakenComponent(c);
+        }
+    }
+}
+
+void Scene::RunStarts() {
+    // A start may create objects whose own starts then run in this same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+}
+
+template <class F> void Scene::ForEachRunnable(F&& call) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
+    }
+}
+
+void Scene::RunFixedStep() {
+    RunStarts();
+    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FixedStep(Time::kFixedStep);
+}
+
+void Scene::RunUpdate() {
+    RunStarts();
+    ForEachRunnable([](Component& c) { c.Update(); });
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Update(host_.time().deltaTime);
+}
+
+void Scene::RunLateUpdate() {
+    ForEachRunnable([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::RunQuit() {
+    // Also components made during the last frame, which have not had their start step yet.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    }
+}
+
+void Scene::RunPause(bool paused) {
+    ForEachRunnable([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::FlushDestroyed() {
+    const double now = host_.time().time;
+    for (auto& d : delayedDestroy_)
+        if (GameObject* o = d.object.Get(); o && now + kTimeEpsilon >= d.at) Destroy(*o);
+    std::erase_if(delayedDestroy_,
+                  [now](const DelayedDestroy& d) { return !d.object || now + kTimeEpsilon >= d.at; });
+    if (pendingDestroy_.empty()) return;
+
+    std::vector<GameObject*> doomed;
+    auto collect = [&doomed](auto& self, GameObject& o) -> void {
+        o.destroyRequested_ = true;
+        doomed.push_back(&o);
+        for (GameObject* child : o.children_)
+            self(self, *child);
+    };
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+        collect(collect, *pendingDestroy_[i]);
+    pendingDestroy_.clear();
+
+    for (GameObject* o : doomed) {
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            scheduler_.StopSequences(*c);
+            const bool wasRunning = c->awoken_;
+            c->destroyed_ = true;
+            if (wasRunning) c->OnDestroy();
+        }
+        tweens_.Kill(*o);
+    }
+    // OnDestroy may have asked for more destructions; they wait for the next frame.
+    for (GameObject* o : doomed) {
+        if (!o->parent_ || !o->parent_->destroyRequested_) {
+            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+        }
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto& [key, index] : typeIndex_)
+        std::erase_if(index.members, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
+        if (!o->destroyRequested_) return false;
+        for (auto& c : o->components_)
+            if (!c->destroyed_) return false;
+        return true;
+    });
+}
+
+} // namespace Platform

@@ -1,0 +1,137 @@
+#pragma once
+// One loaded scene: its objects, their components, the timed sequences and tweens, and the
+// per-scene systems that other modules add (physics, cameras, navigation). The engine drives
+// it through the phases of a frame.
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/scene/Sequence.h"
+#include "platform/scene/Tween.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+// An object template: fills a fresh root object with its components and children.
+using Template = std::function<void(GameObject& root)>;
+
+class Scene {
+public:
+    Scene(SceneHost& host, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The engine, as the scene sees it.
+    SceneHost& engine() const { return host_; }
+    int buildIndex() const { return buildIndex_; }
+    TweenManager& tweens() { return tweens_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Per-scene systems, one of each type, stepped in the order they were added.
+    template <class T, class... Args> T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *system;
+        systemIndex_[TypeKeyOf<T>()] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T> T* FindSystem() const {
+        auto it = systemIndex_.find(TypeKeyOf<T>());
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The system of type T, made on first use for systems that need nothing but the scene.
+    template <class T> T& System() {
+        if (T* existing = FindSystem<T>()) return *existing;
+        return AddSystem<T>();
+    }
+
+    // Builds a new object. While the scene is live, components added to it afterwards run
+    // their creation step at once (as AddComponent does).
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Builds an object from a template; every creation step has run when this returns.
+    GameObject& Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+
+    void Destroy(GameObject& object); // takes effect at the end of the frame
+    void Destroy(GameObject& object, float delay);
+
+    // Active objects only, like a player would see them.
+    GameObject* Find(const std::string& name) const;
+    // Includes inactive objects: for tools and scripts that probe the scene.
+    GameObject* FindIncludingInactive(const std::string& name) const;
+    // The first (in creation order) component of type T, or derived from it, on an active
+    // object. Answered from a per-type index that the scene keeps current as components come
+    // and go; a type's index is built by one walk the first time it is asked for.
+    template <class T> T* FindObjectOfType() const {
+        for (Component* c : IndexOf<T>())
+            if (c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+        return nullptr;
+    }
+    template <class T> void FindObjectsOfType(std::vector<T*>& out) const {
+        for (Component* c : IndexOf<T>())
+            if (c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+    }
+    // Roots in creation order; a depth-first walk from them is the drawing order of UI.
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Frame phases, called by the engine.
+    void Awaken(); // the scene becomes live: creation steps of every active object
+    void RunStarts();
+    void RunFixedStep();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunQuit();
+    void RunPause(bool paused);
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    struct TypeIndex {
+        bool (*matches)(const Component*);
+        std::vector<Component*> members; // creation order
+    };
+    template <class T> const std::vector<Component*>& IndexOf() const {
+        auto [it, added] = typeIndex_.try_emplace(TypeKeyOf<T>());
+        if (added) {
+            it->second.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            for (Component* c : components_)
+                if (it->second.matches(c)) it->second.members.push_back(c);
+        }
+        return it->second.members;
+    }
+    void OnComponentAdded(Component& component);
+    void OnActivation(GameObject& object, bool becameActive);
+    void AwakenHierarchy(GameObject& object);
+    void AwakenComponent(Component& component);
+    void DestroyNow(GameObject& object);
+    template <class F> void ForEachRunnable(F&& call);
+
+    SceneHost& host_;
+    int buildIndex_;
+    bool live_ = false;
+    int building_ = 0; // templates being filled: creation steps wait until they are complete
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> pendingDestroy_;
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroy_;
+    mutable std::unordered_map<TypeKey, TypeIndex> typeIndex_;
+    Scheduler scheduler_;
+    TweenManager tweens_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
+};
+
+} // namespace Platform

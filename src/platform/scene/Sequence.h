@@ -1,0 +1,106 @@
+#pragma once
+// Timed sequences: coroutines that wait seconds of game time between their steps.
+//
+//   Sequence IE_Battle() { co_await Wait(3.0f); LoadNext(); }
+//   StartSequence(IE_Battle());
+
+#include "platform/core/Coroutine.h"
+
+#include "platform/core/Time.h"
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class Scheduler;
+
+class Sequence {
+public:
+    struct promise_type {
+        Scheduler* scheduler = nullptr;
+        double wakeAt = 0.0;
+        long long waitedInFrame = -1; // a wait never ends in the frame it began
+
+        Sequence get_return_object() {
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using HandleType = co::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    explicit Sequence(HandleType handle) : handle_(handle) {}
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Sequence& operator=(Sequence&& other) noexcept {
+        if (this != &other) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+
+    HandleType Release() { return std::exchange(handle_, {}); }
+
+private:
+    HandleType handle_;
+};
+
+// co_await Wait(s): resume at the first frame whose time is at least now + s.
+// Wait(0) resumes at the next frame.
+struct Wait {
+    float seconds = 0.0f;
+    explicit Wait(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::HandleType handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Runs the sequences and delayed calls of one scene.
+class Scheduler {
+public:
+    Scheduler(const double& now, const long long& frame) : now_(now), frame_(frame) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    double Now() const { return now_; }
+    long long Frame() const { return frame_; }
+    void Start(Component& owner, Sequence sequence);
+    void Invoke(Component& owner, std::function<void()> action, float delay);
+    void StopSequences(const Component& owner);
+    void Clear();
+    // Resumes every sequence and delayed call that is due.
+    void Run();
+    size_t PendingCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Component* owner;
+        std::weak_ptr<const bool> ownerLife;
+        Sequence::HandleType coroutine; // empty for a delayed call
+        std::function<void()> action;
+        double wakeAt;
+        bool finished;
+        bool running; // inside its own step: stopping it must not destroy it under its feet
+    };
+    void Finish(Entry& entry);
+    void Resume(size_t index);
+
+    const double& now_;
+    const long long& frame_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace Platform

@@ -1,0 +1,95 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Platform {
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+    // Inverse of Y * X * Z: read the rotation matrix.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f); // row 1 of column 2
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    auto wrap = [](float radians) {
+        float d = glm::degrees(radians);
+        d = std::fmod(d, 360.0f);
+        if (d < 0) d += 360.0f;
+        if (d >= 359.9995f) d = 0.0f;
+        return d;
+    };
+    return {wrap(x), wrap(y), wrap(z)};
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+    const Transform* p = parent();
+    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldTarget - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    // quatLookAtLH builds a rotation whose +Z looks along dir.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+} // namespace Platform

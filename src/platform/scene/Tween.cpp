@@ -1,0 +1,188 @@
+#include "platform/scene/Tween.h"
+
+#include "platform/core/Time.h"
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace Platform {
+
+float ApplyEase(Ease ease, float t) {
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::OutBack: {
+        const float c1 = 1.70158f, c3 = c1 + 1.0f, u = t - 1.0f;
+        return 1.0f + c3 * u * u * u + c1 * u * u;
+    }
+    }
+    return t;
+}
+
+Tween::Tween(Kind kind, GameObject& target, double start, float duration)
+    : kind_(kind), target_(target), start_(start), duration_(std::max(0.0f, duration)) {}
+
+Tween& Tween::From(const glm::vec3& value) {
+    if (GameObject* t = target_.Get()) {
+        if (kind_ == Kind::Rotation) {
+            toRot_ = t->transform.rotation();
+            fromRot_ = EulerToQuat(value);
+        } else {
+            to_ = from_;
+            from_ = value;
+        }
+        Apply(0.0f);
+    }
+    return *this;
+}
+
+Tween& Tween::From(float value) {
+    if (kind_ == Kind::PositionAxis) {
+        std::swap(from_, to_);
+        from_[axis_] = value;
+        to_[axis_] = to_[axis_];
+        if (target_) Apply(0.0f);
+        return *this;
+    }
+    return From(glm::vec3(value));
+}
+
+void Tween::Apply(float t) {
+    GameObject* object = target_.Get();
+    if (!object) return;
+    Transform& tr = object->transform;
+    switch (kind_) {
+    case Kind::Position:
+        tr.SetPosition(glm::mix(from_, to_, t));
+        break;
+    case Kind::PositionAxis: {
+        glm::vec3 p = tr.position();
+        p[axis_] = glm::mix(from_[axis_], to_[axis_], t);
+        tr.SetPosition(p);
+        break;
+    }
+    case Kind::LocalPosition:
+        tr.localPosition = glm::mix(from_, to_, t);
+        break;
+    case Kind::Rotation:
+        tr.SetRotation(glm::slerp(fromRot_, toRot_, t));
+        break;
+    case Kind::Scale:
+        tr.localScale = glm::mix(from_, to_, t);
+        break;
+    case Kind::PunchScale: {
+        if (t >= 1.0f) {
+            tr.localScale = from_;
+            break;
+        }
+        // A damped swing: `vibrato` half-waves whose size falls off to zero.
+        const float decay = std::pow(1.0f - t, 1.0f + (1.0f - std::min(elasticity_, 1.0f)) * 2.0f);
+        const float wave = std::sin(t * glm::pi<float>() * static_cast<float>(std::max(1, vibrato_)));
+        tr.localScale = from_ + to_ * (wave * decay);
+        break;
+    }
+    }
+}
+
+Tween& TweenManager::Add(Tween::Kind kind, GameObject& target, float duration) {
+    tweens_.push_back(std::unique_ptr<Tween>(new Tween(kind, target, now_, duration)));
+    return *tweens_.back();
+}
+
+Tween& TweenManager::Move(GameObject& target, const glm::vec3& world, float duration) {
+    Tween& t = Add(Tween::Kind::Position, target, duration);
+    t.from_ = target.transform.position();
+    t.to_ = world;
+    return t;
+}
+
+Tween& TweenManager::MoveAxis(GameObject& target, int axis, float value, float duration) {
+    Tween& t = Add(Tween::Kind::PositionAxis, target, duration);
+    t.axis_ = std::clamp(axis, 0, 2);
+    t.from_ = target.transform.position();
+    t.to_ = t.from_;
+    t.to_[t.axis_] = value;
+    return t;
+}
+
+Tween& TweenManager::LocalMove(GameObject& target, const glm::vec3& local, float duration) {
+    Tween& t = Add(Tween::Kind::LocalPosition, target, duration);
+    t.from_ = target.transform.localPosition;
+    t.to_ = local;
+    return t;
+}
+
+Tween& TweenManager::Rotate(GameObject& target, const glm::vec3& eulerDegrees, float duration) {
+    Tween& t = Add(Tween::Kind::Rotation, target, duration);
+    t.fromRot_ = target.transform.rotation();
+    t.toRot_ = EulerToQuat(eulerDegrees);
+    // The shortest way: slerp between quaternions of the same hemisphere.
+    if (glm::dot(t.fromRot_, t.toRot_) < 0.0f) t.toRot_ = -t.toRot_;
+    return t;
+}
+
+Tween& TweenManager::Scale(GameObject& target, float uniform, float duration) {
+    return Scale(target, glm::vec3(uniform), duration);
+}
+
+Tween& TweenManager::Scale(GameObject& target, const glm::vec3& scale, float duration) {
+    Tween& t = Add(Tween::Kind::Scale, target, duration);
+    t.from_ = target.transform.localScale;
+    t.to_ = scale;
+    return t;
+}
+
+Tween& TweenManager::PunchScale(GameObject& target, const glm::vec3& punch, float duration, int vibrato,
+                                float elasticity) {
+    Tween& t = Add(Tween::Kind::PunchScale, target, duration);
+    t.from_ = target.transform.localScale;
+    t.to_ = punch;
+    t.vibrato_ = vibrato;
+    t.elasticity_ = elasticity;
+    t.ease_ = Ease::Linear;
+    return t;
+}
+
+void TweenManager::Kill(const GameObject& target) {
+    for (auto& t : tweens_)
+        if (t->target_.Get() == &target) t->dead_ = true;
+}
+
+void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
+    for (auto& t : tweens_)
+        if (t->kind_ == kind && t->target_.Get() == &target) t->dead_ = true;
+}
+
+void TweenManager::Run() {
+    const size_t count = tweens_.size(); // tweens made by callbacks start next frame
+    for (size_t i = 0; i < count; ++i) {
+        Tween& t = *tweens_[i];
+        if (t.dead_) continue;
+        if (!t.target_) {
+            t.dead_ = true;
+            continue;
+        }
+        const double elapsed = now_ - t.start_;
+        const bool complete = elapsed + kTimeEpsilon >= t.duration_;
+        const float linear = complete ? 1.0f : static_cast<float>(elapsed / t.duration_);
+        t.Apply(t.kind_ == Tween::Kind::PunchScale ? linear : ApplyEase(t.ease_, linear));
+        if (complete) {
+            t.dead_ = true;
+            if (auto callback = std::move(t.onComplete_)) callback();
+        }
+    }
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->dead_; });
+}
+
+size_t TweenManager::ActiveCount() const {
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->dead_; }));
+}
+
+} // namespace Platform
