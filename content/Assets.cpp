@@ -51,15 +51,22 @@ public:
             throw AssetError(file_, where, "a number from " + Text(min) + " to " + Text(max));
         return v.get<float>();
     }
+    std::string String(const Json& at, const std::string& key, const std::string& path) const {
+        const Json& v = Field(at, key, path);
+        if (!v.is_string()) throw AssetError(file_, path, "a text");
+        return v.get<std::string>();
+    }
     bool Bool(const Json& at, const std::string& key) const {
         const Json& v = Field(at, key, key);
         if (!v.is_boolean()) throw AssetError(file_, key, "true or false");
         return v.get<bool>();
     }
-    const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize) const {
-        const Json& v = Field(at, key, key);
+    const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
+                      const std::string& path = "") const {
+        const std::string where = path.empty() ? key : path;
+        const Json& v = Field(at, key, where);
         if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
-            throw AssetError(file_, key,
+            throw AssetError(file_, where,
                              "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) +
                                  " entries");
         return v;
@@ -143,6 +150,49 @@ Assets LoadAssets(const std::string& folder) {
                                  "levels in order, " + std::to_string(i + 1) + " here");
             a.soldiers[i].color = r.Color(levels[i], "color", at + ".color");
             a.soldiers[i].scale = r.Float(levels[i], "scale", 0.2f, 3.0f, at + ".scale");
+        }
+    }
+    {
+        Reader r(folder, "battle.json");
+        const auto& levels = r.Array(r.root(), "soldiers", 9, 9);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string at = "soldiers[" + std::to_string(i) + "]";
+            const int level = r.Int(levels[i], "level", 1, 9, at + ".level");
+            if (level != static_cast<int>(i) + 1)
+                throw AssetError(r.file(), at + ".level",
+                                 "levels in order, " + std::to_string(i + 1) + " here");
+            a.battle.soldiers[i].health = r.Float(levels[i], "health", 1.0f, 1e7f, at + ".health");
+            a.battle.soldiers[i].power = r.Float(levels[i], "power", 0.0f, 1e7f, at + ".power");
+        }
+        BattleTuning& b = a.battle;
+        b.attackRange = r.Float(r.root(), "attackRange", 0.1f, 10.0f);
+        b.minTimeAttack = r.Float(r.root(), "minTimeAttack", 0.1f, 30.0f);
+        b.maxTimeAttack = r.Float(r.root(), "maxTimeAttack", b.minTimeAttack, 30.0f);
+        b.speed = r.Float(r.root(), "speed", 0.1f, 50.0f);
+        b.acceleration = r.Float(r.root(), "acceleration", 0.1f, 500.0f);
+        b.stoppingDistance = r.Float(r.root(), "stoppingDistance", 0.0f, 5.0f);
+        b.sensorRadius = r.Float(r.root(), "sensorRadius", 0.1f, 20.0f);
+        b.heroHealth = r.Float(r.root(), "heroHealth", 1.0f, 1e9f);
+    }
+    {
+        Reader r(folder, "army.json");
+        const auto& levels = r.Array(r.root(), "levels", kMinArmyLevels, 10000);
+        static const char* const kFormations[] = {"Lines", "Circles", "Triangle"};
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string at = "levels[" + std::to_string(i) + "]";
+            ArmyLevel level;
+            const std::string formation = r.String(levels[i], "formation", at + ".formation");
+            level.formation = -1;
+            for (int f = 0; f < 3; ++f)
+                if (formation == kFormations[f]) level.formation = f;
+            if (level.formation < 0)
+                throw AssetError(r.file(), at + ".formation", "\"Lines\", \"Circles\" or \"Triangle\"");
+            const auto& soldiers =
+                r.Array(levels[i], "soldiers", 1, kFormationPoints, at + ".soldiers");
+            for (size_t k = 0; k < soldiers.size(); ++k)
+                level.soldiers.push_back(
+                    r.IntValue(soldiers[k], 1, 9, at + ".soldiers[" + std::to_string(k) + "]"));
+            a.armyLevels.push_back(std::move(level));
         }
     }
     return a;

@@ -46,12 +46,44 @@ struct SoldierLook {
     float scale = 1.0f;
 };
 
+// A battle soldier's strength; the same for both sides.
+struct SoldierStats {
+    float health = 20.0f;
+    float power = 5.0f;
+};
+
+struct BattleTuning {
+    std::array<SoldierStats, 9> soldiers; // by level - 1
+    float attackRange = 1.2f;
+    float minTimeAttack = 1.0f;
+    float maxTimeAttack = 2.0f;
+    float speed = 3.5f;
+    float acceleration = 12.0f;
+    float stoppingDistance = 0.6f;
+    float sensorRadius = 2.5f;
+    float heroHealth = 400.0f;
+};
+
+// One enemy army: its formation (Lines 0, Circles 1, Triangle 2) and its soldiers' levels in
+// placement order.
+struct ArmyLevel {
+    int formation = 0;
+    std::vector<int> soldiers;
+};
+
+// Every formation has this many placement points.
+inline constexpr int kFormationPoints = 15;
+// The armies go round from level index 15 after the last one, so there must be more.
+inline constexpr int kMinArmyLevels = 16;
+
 struct Assets {
     BootTuning boot;
     EconomyTuning economy;
     SettingsTuning settings;
     GridTuning grid;
     std::array<SoldierLook, 9> soldiers; // by level - 1
+    BattleTuning battle;
+    std::vector<ArmyLevel> armyLevels;
 };
 
 // Reads every file of the folder; throws AssetError on the first fault.

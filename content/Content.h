@@ -11,7 +11,9 @@ void RegisterScenes(Platform::Engine& engine, const Assets& assets);
 
 void BuildBootScene(Platform::Scene& scene, const Assets& assets);
 void BuildMainScene(Platform::Scene& scene, const Assets& assets);
-// Scenes 1 and 3 until their battles exist: the army in formation and a way back.
+// The battle: the saved army against the enemy army of the saved level.
+void BuildBattleScene(Platform::Scene& scene, const Assets& assets);
+// Scene 1 until the tutorial battle exists: the army in formation and a way back.
 void BuildBattleStandIn(Platform::Scene& scene, const Assets& assets);
 
 } // namespace Content
