@@ -116,7 +116,7 @@ const OptionInfo kOptions[] = {
           "seed of the random numbers (default: from the clock; --trace prints it)",
           [](Options& o, const std::string& v) { return Store(o.seed, ParseInteger<std::uint64_t>(v)); }),
     Value("--seconds", "S", "a number of seconds greater than 0 and at most 86400 (24 h)",
-          "after S seconds of game time (at most 86400), quit the application (the quit steps run)",
+          "after S seconds of game time (at most 86400), quit (the quit steps run)",
           [](Options& o, const std::string& v) { return Store(o.seconds, RunSeconds(v)); }),
     Value("--script", "FILE", "a file path, or - for standard input",
           "play the input events of FILE; - reads standard input",
@@ -290,9 +290,9 @@ std::string HelpText() {
     text += "\nDefault save file: $XDG_DATA_HOME/ranks-of-nine/save.db, else "
             "~/.local/share/ranks-of-nine/save.db.\n";
     text += "Bounds: a frame step of 0.000001 to 1 s; --seconds, --fuzz and script times at most " +
-            NumberText(kMaxRunSeconds) + " s (24 h of game time); at most " + std::to_string(kMaxRunFrames) +
-            " frames a run; scripts up to " + Content::SizeText(kMaxScriptBytes) + " with lines up to " +
-            std::to_string(kMaxScriptLineLength) + " characters; asset files up to " +
+            NumberText(kMaxRunSeconds) + " s\n(24 h of game time); at most " + std::to_string(kMaxRunFrames) +
+            " frames a run; scripts up to " + Content::SizeText(kMaxScriptBytes) + ", lines up to " +
+            std::to_string(kMaxScriptLineLength) + " characters;\nasset files up to " +
             Content::SizeText(Content::kMaxAssetFileBytes) + ".\n";
     text += "Exit status: 0 after a normal end, 2 for a bad command line or script line, 3 for bad assets.\n";
     return text;
