@@ -32,10 +32,10 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.height = p.height;
     d.maxAcceleration = p.acceleration;
     d.maxSpeed = p.speed;
-    d.collisionQueryRange = p.radius * 12.0f;
+    d.collisionQueryRange = p.radius * 8.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = 2.0f;
-    d.updateFlags = kSteering;
+    d.updateFlags = p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     return d;
@@ -292,7 +292,8 @@ void NavCrowd::Step(float dt) {
             cap = room <= 0.0f ? 0.0f : std::min(cap, std::sqrt(2.0f * p.acceleration * room));
         }
         a->params.maxSpeed = cap;
-        a->params.updateFlags = cap > 0.0f ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        a->params.updateFlags =
+            cap > 0.0f && p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     crowd_->update(dt, nullptr);
 }

@@ -27,6 +27,9 @@ struct NavAgentParams {
     float acceleration = 8.0f;     // m/s2, speeding up and braking alike
     float stoppingDistance = 0.0f; // brakes to a halt this far short of the destination
     bool stopped = false;          // brakes to a halt where it is, keeping its path
+    // Steers round others ahead of time. Without it agents still push each other apart, for about
+    // half the cost in a thick crowd (see bench/NavBench).
+    bool avoidance = true;
 
     bool operator==(const NavAgentParams&) const = default;
 };

@@ -22,6 +22,7 @@ NavAgentParams NavMeshAgent::Params() const {
     p.acceleration = acceleration;
     p.stoppingDistance = stoppingDistance;
     p.stopped = isStopped;
+    p.avoidance = obstacleAvoidance;
     return p;
 }
 
@@ -80,6 +81,10 @@ float NavMeshAgent::remainingDistance() const {
 
 glm::vec3 NavMeshAgent::velocity() const {
     return surface_ ? surface_->crowd()->Velocity(id_) : glm::vec3(0.0f);
+}
+
+glm::vec3 NavMeshAgent::nextPosition() const {
+    return surface_ ? surface_->crowd()->Position(id_) : transform().position();
 }
 
 void NavMeshAgent::Place(const glm::vec3& position) {

@@ -23,7 +23,8 @@ public:
     float stoppingDistance = 0.0f;
     float radius = 0.5f;
     float height = 2.0f;
-    bool isStopped = false; // brakes to a halt, keeping the path
+    bool isStopped = false;        // brakes to a halt, keeping the path
+    bool obstacleAvoidance = true; // steers round other agents ahead of time; off, they only push apart
     bool updatePosition = true;
     bool updateRotation = true; // turns the object toward where it walks
 
@@ -40,6 +41,8 @@ public:
     bool pathPending() const;
     float remainingDistance() const;
     glm::vec3 velocity() const;
+    // Where the agent stands on the mesh; the object's position unless `updatePosition` is off.
+    glm::vec3 nextPosition() const;
 
     void OnEnable() override;
     void OnDisable() override;
