@@ -64,6 +64,8 @@ TEST(NavMeshTest, NothingWalkableGivesAReasonAndEmptyQueries) {
     };
     NavBuildSettings zeroCells;
     zeroCells.cellSize = 0.0f;
+    NavBuildSettings tinyCells;
+    tinyCells.cellSize = 0.001f;
     NavBuildSettings wideAgent;
     wideAgent.agentRadius = 3.0f;
     NavMeshSource narrow;
@@ -74,6 +76,7 @@ TEST(NavMeshTest, NothingWalkableGivesAReasonAndEmptyQueries) {
     const Case cases[] = {
         {"no ground", NavMeshSource{}, {}},
         {"zero cell size", Arena(), zeroCells},
+        {"cells too small for the ground", Arena(), tinyCells},
         {"agent wider than the ground", narrow, wideAgent},
         {"ground too steep", steep, {}},
     };

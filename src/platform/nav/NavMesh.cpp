@@ -21,6 +21,7 @@ constexpr unsigned short kWalkFlag = 1; // Detour's default filter skips polygon
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
 constexpr int kVertsPerPoly = 6;
+constexpr int kMaxCells = 4096; // along each side of the one tile: 800 m at the default cell size
 
 // Owners for Recast's build stages.
 struct RecastFree {
@@ -142,7 +143,7 @@ bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& setting
     cfg.ch = ch;
     cfg.walkableSlopeAngle = settings.agentMaxSlope;
     cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(settings.agentHeight / ch)));
-    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch + 1e-3f));
     cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
     cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
     cfg.maxSimplificationError = 1.3f;                                   // cells
@@ -165,6 +166,8 @@ bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& setting
     cfg.bmin[1] = top0 - ch * (std::ceil((top0 - cfg.bmin[1]) / ch) + 1.5f);
     cfg.bmax[1] += ch * 2.0f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width > kMaxCells || cfg.height > kMaxCells)
+        return Fail(error, "the ground is too large for its cell size");
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());

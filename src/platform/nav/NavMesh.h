@@ -32,6 +32,8 @@ struct NavCylinder {
     float height = 2.0f;
 };
 
+// The surface lies exactly on the first ground box's top; other grounds at other heights come
+// within half a cell height of theirs.
 struct NavMeshSource {
     std::vector<NavBox> ground; // a plane is a box of height 0
     std::vector<NavBox> obstacles;
