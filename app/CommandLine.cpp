@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "app/InputScript.h"
+#include "content/Assets.h"
+#include "content/TextFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,15 +40,30 @@ template <typename T> std::optional<T> IntegerIn(const std::string& text, T low,
     return value;
 }
 
-std::optional<double> PositiveNumber(const std::string& text) {
+std::optional<double> NumberIn(const std::string& text, double low, double high) {
     std::optional<double> value = ParseNumber(text);
-    if (!value || *value <= 0.0) return std::nullopt;
+    if (!value || *value < low || *value > high) return std::nullopt;
     return value;
+}
+
+// Seconds of game time for --seconds and --fuzz: more than 0, at most a day.
+std::optional<double> RunSeconds(const std::string& text) {
+    std::optional<double> value = NumberIn(text, 0.0, kMaxRunSeconds);
+    if (!value || *value == 0.0) return std::nullopt;
+    return value;
+}
+
+// A save key goes into --dump-save's space-separated lines, so it is one printable ASCII word.
+bool IsSaveKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key)
+        if (c <= ' ' || c > '~') return false;
+    return true;
 }
 
 std::optional<SetEntry> ParseSetEntry(std::string_view text) {
     std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+    if (equals == std::string_view::npos || !IsSaveKey(text.substr(0, equals))) return std::nullopt;
     std::size_t colon = text.find(':', equals + 1);
     if (colon == std::string_view::npos) return std::nullopt;
     std::optional<Platform::SaveType> type =
@@ -52,7 +71,8 @@ std::optional<SetEntry> ParseSetEntry(std::string_view text) {
     if (!type) return std::nullopt;
     std::optional<Platform::SaveValue> value =
         Platform::ParseSaveValue(*type, std::string(text.substr(colon + 1)));
-    if (!value) return std::nullopt;
+    if (!value || (value->type == Platform::SaveType::Float && !std::isfinite(value->floatValue)))
+        return std::nullopt;
     return SetEntry{std::string(text.substr(0, equals)), *value};
 }
 
@@ -72,18 +92,18 @@ const OptionInfo kOptions[] = {
     Flag("--help", "print this text and exit", &Options::help),
     Flag("--headless", "no window; game time is virtual and advances by a fixed frame step",
          &Options::headless),
-    Value("--frame-step", "SEC", "a frame step in seconds, greater than 0 and at most 1",
-          "the headless frame step (default 1/60)",
+    Value("--frame-step", "SEC", "a frame step in seconds from 0.000001 to 1",
+          "the headless frame step, 0.000001 to 1 (default 1/60)",
           [](Options& o, const std::string& v) {
-              std::optional<double> step = PositiveNumber(v);
-              if (!step || *step > 1.0) return false;
-              o.frameStep = *step;
-              return true;
+              std::optional<double> step = NumberIn(v, kMinFrameStep, kMaxFrameStep);
+              if (step) o.frameStep = *step;
+              return step.has_value();
           }),
     Value("--save", "PATH", "a file path", "the save file; created when missing (default below)",
           [](Options& o, const std::string& v) { return StorePath(o.savePath, v); }),
     Value("--set", "KEY=TYPE:VALUE",
-          "KEY=TYPE:VALUE with TYPE bool, int, float or UnitType and a VALUE of that type",
+          "KEY=TYPE:VALUE with KEY one printable ASCII word, TYPE bool, int, float or UnitType and a "
+          "VALUE of that type",
           "write one value into the save store before launch (repeatable)",
           [](Options& o, const std::string& v) {
               std::optional<SetEntry> entry = ParseSetEntry(v);
@@ -95,9 +115,9 @@ const OptionInfo kOptions[] = {
     Value("--seed", "N", "an unsigned 64-bit integer",
           "seed of the random numbers (default: from the clock; --trace prints it)",
           [](Options& o, const std::string& v) { return Store(o.seed, ParseInteger<std::uint64_t>(v)); }),
-    Value("--seconds", "S", "a number of seconds greater than 0",
-          "after S seconds of game time, quit the application (the quit steps run)",
-          [](Options& o, const std::string& v) { return Store(o.seconds, PositiveNumber(v)); }),
+    Value("--seconds", "S", "a number of seconds greater than 0 and at most 86400 (24 h)",
+          "after S seconds of game time (at most 86400), quit (the quit steps run)",
+          [](Options& o, const std::string& v) { return Store(o.seconds, RunSeconds(v)); }),
     Value("--script", "FILE", "a file path, or - for standard input",
           "play the input events of FILE; - reads standard input",
           [](Options& o, const std::string& v) { return StorePath(o.scriptPath, v); }),
@@ -109,15 +129,15 @@ const OptionInfo kOptions[] = {
           [](Options& o, const std::string& v) {
               return Store(o.autoplay, IntegerIn(v, 0, std::numeric_limits<int>::max()));
           }),
-    Value("--fuzz", "SECONDS", "a number of seconds greater than 0",
+    Value("--fuzz", "SECONDS", "a number of seconds greater than 0 and at most 86400 (24 h)",
           "random inputs over SECONDS of game time; invariants checked each frame",
-          [](Options& o, const std::string& v) { return Store(o.fuzz, PositiveNumber(v)); }),
+          [](Options& o, const std::string& v) { return Store(o.fuzz, RunSeconds(v)); }),
     Value("--screenshot", "FILE", "a file path",
           "after --frames N frames, write a PNG of the window to FILE and quit",
           [](Options& o, const std::string& v) { return StorePath(o.screenshotPath, v); }),
-    Value("--frames", "N", "a frame count of 1 or more", "the frame count for --screenshot",
+    Value("--frames", "N", "a frame count from 1 to 10000000", "the frame count for --screenshot",
           [](Options& o, const std::string& v) {
-              return Store(o.frames, IntegerIn(v, 1, std::numeric_limits<int>::max()));
+              return Store(o.frames, IntegerIn(v, 1, static_cast<int>(kMaxRunFrames)));
           }),
     Flag("--fps", "show the frame rate over the window", &Options::fps),
     Value("--assets", "DIR", "a folder path", "read the tuning data from DIR instead of the game's assets",
@@ -155,6 +175,9 @@ std::string CheckCombinations(const Options& options) {
     if (!screenshot && options.frames) return "--frames: needs --screenshot FILE as well";
     if (screenshot && options.headless)
         return "--screenshot: needs a window, so it cannot go with --headless";
+    if (options.seconds)
+        return CheckRunFrames("--seconds " + NumberText(*options.seconds), *options.seconds,
+                              options.frameStep);
     return {};
 }
 
@@ -172,19 +195,61 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
-std::string QuoteForMessage(std::string_view text) {
-    std::string quoted = "\"";
+std::string NumberText(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+}
+
+namespace {
+std::string WholeNumberText(double value) {
+    char buffer[400];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::ceil(value), std::chars_format::fixed, 0);
+    return ec == std::errc{} ? std::string(buffer, end) : NumberText(value);
+}
+} // namespace
+
+std::string CheckRunFrames(const std::string& what, double seconds, double frameStep) {
+    const double frames = seconds / frameStep;
+    if (frames <= static_cast<double>(kMaxRunFrames) + 0.5) return {};
+    return what + " at a frame step of " + NumberText(frameStep) + " s makes " + WholeNumberText(frames) +
+           " frames; a run has at most " + std::to_string(kMaxRunFrames) +
+           " (use a longer --frame-step or a shorter run)";
+}
+
+namespace {
+// Escapes `text` whole; the callers cut it first.
+void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte > 0x7e) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            quoted += escape;
+            out += escape;
         } else {
-            quoted += c;
+            out += c;
         }
     }
-    return quoted + "\"";
+}
+} // namespace
+
+std::string EscapeForMessage(std::string_view text, std::size_t maxLength) {
+    std::string out;
+    AppendEscaped(out, text.substr(0, maxLength));
+    if (text.size() > maxLength) out += "...";
+    return out;
+}
+
+std::string QuoteForMessage(std::string_view text, std::size_t maxLength) {
+    std::string out = "\"";
+    AppendEscaped(out, text.substr(0, maxLength));
+    out += '"';
+    if (text.size() > maxLength) out += "...";
+    return out;
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -224,6 +289,11 @@ std::string HelpText() {
     }
     text += "\nDefault save file: $XDG_DATA_HOME/ranks-of-nine/save.db, else "
             "~/.local/share/ranks-of-nine/save.db.\n";
+    text += "Bounds: a frame step of 0.000001 to 1 s; --seconds, --fuzz and script times at most " +
+            NumberText(kMaxRunSeconds) + " s\n(24 h of game time); at most " + std::to_string(kMaxRunFrames) +
+            " frames a run; scripts up to " + Content::SizeText(kMaxScriptBytes) + ", lines up to " +
+            std::to_string(kMaxScriptLineLength) + " characters;\nasset files up to " +
+            Content::SizeText(Content::kMaxAssetFileBytes) + ".\n";
     text += "Exit status: 0 after a normal end, 2 for a bad command line or script line, 3 for bad assets.\n";
     return text;
 }

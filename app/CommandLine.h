@@ -11,6 +11,7 @@
 #include "platform/save/SaveStore.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@
 #include <vector>
 
 namespace App {
+
+// Bounds that keep every run finite and every number sane. A headless run's frame step lies in
+// [kMinFrameStep, kMaxFrameStep]; --seconds, --fuzz and every script time stay within
+// kMaxRunSeconds (24 hours of game time); and a run is at most kMaxRunFrames frames (its length
+// over its frame step), so a tiny step cannot stretch it either.
+inline constexpr double kMinFrameStep = 1e-6;
+inline constexpr double kMaxFrameStep = 1.0;
+inline constexpr double kMaxRunSeconds = 86400.0;
+inline constexpr long long kMaxRunFrames = 10'000'000;
 
 struct SetEntry {
     std::string key;
@@ -74,8 +84,21 @@ template <typename T> std::optional<T> ParseInteger(std::string_view text) {
 // Finite numbers only: "nan", "inf" and out-of-range exponents are rejected.
 std::optional<double> ParseNumber(std::string_view text);
 
-// Puts text in double quotes for an error message; control characters become \xNN so the
-// message stays on one line.
-std::string QuoteForMessage(std::string_view text);
+// The shortest text that reads back as the same number ("0.5", "1e-06").
+std::string NumberText(double value);
+
+// What is wrong with a headless run of `seconds` at `frameStep`, or nothing: more than
+// kMaxRunFrames frames. `what` names where the length came from ("--seconds 100").
+std::string CheckRunFrames(const std::string& what, double seconds, double frameStep);
+
+// Outside text (an argument, a script line, a path) as it goes into a one-line message: bytes
+// outside printable ASCII become \xNN, quotes and backslashes get a backslash, and text longer
+// than `maxLength` characters is cut there, with "..." after it.
+inline constexpr std::size_t kQuotedLength = 80;
+std::string EscapeForMessage(std::string_view text, std::size_t maxLength = kQuotedLength);
+// The same in double quotes, any "..." after the closing quote: "abc" or "abcd"...
+std::string QuoteForMessage(std::string_view text, std::size_t maxLength = kQuotedLength);
+// Paths are cut later than other text, so the file stays recognisable.
+inline constexpr std::size_t kQuotedPathLength = 400;
 
 } // namespace App

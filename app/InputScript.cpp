@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
 #include "app/CommandLine.h"
+#include "content/TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,12 +41,6 @@ Tokens Split(std::string_view text) {
     return tokens;
 }
 
-std::string FormatSeconds(double seconds) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
-}
-
 std::optional<float> ParseFloat(std::string_view text) {
     std::optional<double> value = ParseNumber(text);
     if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
@@ -57,6 +51,13 @@ std::optional<double> NonNegative(std::string_view text) {
     std::optional<double> value = ParseNumber(text);
     if (!value || *value < 0.0) return std::nullopt;
     return *value == 0.0 ? 0.0 : *value; // "-0" reads as 0, not as a negative zero
+}
+
+// A drag's or a stick's duration: 0 to kMaxRunSeconds.
+std::optional<double> Duration(std::string_view text) {
+    std::optional<double> value = NonNegative(text);
+    if (!value || *value > kMaxRunSeconds) return std::nullopt;
+    return value;
 }
 
 // `12.5` or `+0.5` (after `previous`).
@@ -115,8 +116,8 @@ std::string ParseDrag(const Tokens& args, ScriptEvent& event) {
     if (!from) return BadArgument("drag FROM", kPointExpected, args[0]);
     std::optional<ScriptPoint> to = ParsePoint(args[1]);
     if (!to) return BadArgument("drag TO", kPointExpected, args[1]);
-    std::optional<double> seconds = NonNegative(args[2]);
-    if (!seconds) return BadArgument("drag SECONDS", "a number of seconds, 0 or more", args[2]);
+    std::optional<double> seconds = Duration(args[2]);
+    if (!seconds) return BadArgument("drag SECONDS", "a number of seconds from 0 to 86400", args[2]);
     event.from = *from;
     event.to = *to;
     event.seconds = *seconds;
@@ -135,9 +136,9 @@ std::string ParseStick(const Tokens& args, ScriptEvent& event) {
     if (!x) return BadArgument("stick X", kAxisExpected, args[1]);
     std::optional<float> y = Axis(args[2]);
     if (!y) return BadArgument("stick Y", kAxisExpected, args[2]);
-    std::optional<double> seconds = NonNegative(args[3]);
+    std::optional<double> seconds = Duration(args[3]);
     if (!seconds || *seconds == 0.0)
-        return BadArgument("stick SECONDS", "a number of seconds greater than 0", args[3]);
+        return BadArgument("stick SECONDS", "a number of seconds greater than 0 and at most 86400", args[3]);
     event.name = args[0];
     event.x = *x;
     event.y = *y;
@@ -208,9 +209,13 @@ std::string ParseLine(std::string_view text, double previousTime, ScriptEvent& e
         return "expected a time (seconds since launch, or +SECONDS after the previous line), got " +
                QuoteForMessage(tokens[0]);
     }
+    if (*time > kMaxRunSeconds + kTimeTolerance) {
+        return "time " + EscapeForMessage(tokens[0]) + " is past " + NumberText(kMaxRunSeconds) +
+               " s, the end of the longest run (24 h of game time)";
+    }
     if (*time < previousTime - kTimeTolerance) {
-        return "time " + std::string(tokens[0]) + " is earlier than the previous line's time " +
-               FormatSeconds(previousTime);
+        return "time " + EscapeForMessage(tokens[0]) + " is earlier than the previous line's time " +
+               NumberText(previousTime);
     }
     if (tokens.size() < 2) return "expected an action after the time, got " + QuoteForMessage(text);
     event.time = std::max(*time, previousTime);
@@ -218,22 +223,73 @@ std::string ParseLine(std::string_view text, double previousTime, ScriptEvent& e
     return ParseAction(tokens, text, event);
 }
 
+// What is wrong with the bytes of a line's event part, or nothing.
+std::string CheckBytes(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte >= 0x20 && byte <= 0x7e) || kSpace.find(text[i]) != std::string_view::npos) continue;
+        return "byte " + EscapeForMessage(text.substr(i, 1)) + " at column " + std::to_string(i + 1) +
+               " is not printable ASCII (only a comment may hold other text), in " + QuoteForMessage(text);
+    }
+    return {};
+}
+
+enum class LineRead { Line, End, TooLong, TooLarge, Failed };
+
+// Reads the next line, without its '\n', keeping at most kMaxScriptLineLength characters: a
+// longer line is refused as soon as it shows, so an endless one ends the read too.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t& total) {
+    line.clear();
+    bool any = false;
+    for (char c; in.get(c);) {
+        any = true;
+        if (++total > kMaxScriptBytes) return LineRead::TooLarge;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxScriptLineLength) return LineRead::TooLong;
+        line += c;
+    }
+    if (in.bad()) return LineRead::Failed;
+    return any ? LineRead::Line : LineRead::End;
+}
+
+std::string ReadProblem(LineRead read, const std::string& line) {
+    switch (read) {
+    case LineRead::TooLong:
+        return "a line is at most " + std::to_string(kMaxScriptLineLength) + " characters, got " +
+               QuoteForMessage(line);
+    case LineRead::TooLarge:
+        return "a script is at most " + Content::SizeText(kMaxScriptBytes) + ", this one is larger";
+    case LineRead::Failed:
+        return "the script cannot be read any further";
+    case LineRead::Line:
+    case LineRead::End:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 ScriptResult ParseScript(std::istream& in, const std::string& sourceName) {
     ScriptResult result;
     double previousTime = 0.0;
+    std::size_t total = 0;
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadLine(in, line, total);
+        if (read == LineRead::End) break;
+        std::string error = ReadProblem(read, line);
         std::string_view text = Trim(WithoutComment(line));
-        if (text.empty()) continue;
+        if (error.empty()) error = CheckBytes(text);
         ScriptEvent event;
         event.line = number;
-        std::string error = ParseLine(text, previousTime, event);
+        if (error.empty() && !text.empty()) error = ParseLine(text, previousTime, event);
         if (!error.empty()) {
             result.error = sourceName + ":" + std::to_string(number) + ": " + error;
+            result.events.clear();
             return result;
         }
+        if (text.empty()) continue;
         previousTime = event.time;
         result.events.push_back(std::move(event));
     }

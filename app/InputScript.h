@@ -3,8 +3,11 @@
 // HEADLESS.md. `#` starts a comment anywhere on a line; blank lines are ignored.
 //
 // A line starts with its time: absolute seconds of game time (`12.5`) or `+0.5`, relative to
-// the previous event line (the first relative time counts from 0). Times never go backwards.
+// the previous event line (the first relative time counts from 0). Times never go backwards,
+// and neither they nor drag and stick durations go past kMaxRunSeconds. A line's event part
+// (before any comment) is printable ASCII, as every scene object's name is.
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -32,9 +35,16 @@ struct ScriptEvent {
     std::string text;     // the line as written, trimmed, without its comment
 };
 
+// A script holds at most kMaxScriptBytes, in lines of at most kMaxScriptLineLength characters;
+// reading stops at the first excess, so an endless input ends too.
+inline constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxScriptLineLength = 4096;
+
 struct ScriptResult {
     std::vector<ScriptEvent> events;
-    std::string error; // "SOURCE:LINE: what is wrong"; parsing stops at the first bad line
+    // "SOURCE:LINE: what is wrong", one line however the input looks (what it quotes is cut and
+    // escaped); parsing stops at the first bad line.
+    std::string error;
     bool ok() const { return error.empty(); }
 };
 

@@ -4,16 +4,17 @@
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
+#include "content/TextFile.h"
 #include "platform/scene/Scene.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #ifdef RANKS_HAS_WINDOW
 #include "render/Window.h"
@@ -27,18 +28,25 @@ void PrintError(const std::string& message) {
     std::fprintf(stderr, "ranks: %s\n", message.c_str());
 }
 
+std::string PathForMessage(const std::string& path) {
+    return QuoteForMessage(path, kQuotedPathLength);
+}
+
+// The whole script, parsed and checked; nothing when it is bad, after its one-line message.
 std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
     if (path.empty()) return std::vector<ScriptEvent>{};
     ScriptResult result;
     if (path == "-") {
         result = ParseScript(std::cin, "stdin");
     } else {
-        std::ifstream in(path);
-        if (!in) {
-            PrintError("cannot read the script " + path);
+        std::string problem;
+        std::optional<std::string> text = Content::ReadTextFile(path, kMaxScriptBytes, problem);
+        if (!text) {
+            PrintError("--script " + PathForMessage(path) + ": " + problem);
             return std::nullopt;
         }
-        result = ParseScript(in, path);
+        std::istringstream in(std::move(*text));
+        result = ParseScript(in, EscapeForMessage(path, kQuotedPathLength));
     }
     if (!result.ok()) {
         PrintError(result.error);
@@ -56,6 +64,24 @@ std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
         store = std::make_unique<Platform::MemorySaveStore>();
     }
     return store;
+}
+
+// How long a headless run lasts: --seconds, else where the script ends it (its quit or kill
+// comes at the latest with its last line) or 10 s after its last line.
+double RunLength(const Options& options, const std::vector<ScriptEvent>& script) {
+    if (options.seconds) return *options.seconds;
+    return (script.empty() ? 0.0 : script.back().time) + 10.0;
+}
+
+std::optional<Content::Assets> LoadAssets(const Options& options) {
+    const std::string folder =
+        options.assetsPath.empty() ? Content::DefaultAssetsFolder() : options.assetsPath;
+    try {
+        return Content::LoadAssets(folder);
+    } catch (const std::exception& e) {
+        PrintError("bad assets in " + PathForMessage(folder) + ": " + e.what());
+        return std::nullopt;
+    }
 }
 
 void DumpSave(const Platform::SaveStore& store) {
@@ -158,33 +184,39 @@ int RunRanks(const std::vector<std::string>& args) {
     }
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
 
-    bool windowed = !options.headless;
-    if (windowed && !DisplayAvailable()) {
+    const bool noDisplay = !options.headless && !DisplayAvailable();
+    const bool windowed = !options.headless && !noDisplay;
+    const bool bare = args.empty();
+    if (noDisplay) {
         if (!options.screenshotPath.empty()) {
             PrintError("--screenshot needs a display, and none was found");
             return kExitBadInput;
         }
-        windowed = false;
-        const bool bare = args.empty();
-        std::fprintf(stderr, "ranks: no display found; running headless%s\n",
-                     bare ? " for 10 s of game time with the trace" : "");
         if (bare) {
             options.trace = true;
             options.seconds = 10.0;
         }
     }
 
-    // Everything that can be refused is checked before the save file is touched.
+    // Everything that can be refused is checked before the save file is touched, and before
+    // anything else is printed, so a refusal is one line.
     std::optional<std::vector<ScriptEvent>> script = LoadScript(options.scriptPath);
     if (!script) return kExitBadInput;
-    Content::Assets assets;
-    try {
-        assets = Content::LoadAssets(options.assetsPath.empty() ? Content::DefaultAssetsFolder()
-                                                                : options.assetsPath);
-    } catch (const Content::AssetError& e) {
-        PrintError("bad assets: " + std::string(e.what()));
-        return kExitBadAssets;
+    const double runLength = RunLength(options, *script);
+    if (!windowed && !options.seconds) {
+        const std::string error =
+            CheckRunFrames("the run of " + NumberText(runLength) + " s (to 10 s past the script's last line)",
+                           runLength, options.frameStep);
+        if (!error.empty()) {
+            PrintError(error);
+            return kExitBadInput;
+        }
     }
+    std::optional<Content::Assets> assets = LoadAssets(options);
+    if (!assets) return kExitBadAssets;
+    if (noDisplay)
+        std::fprintf(stderr, "ranks: no display found; running headless%s\n",
+                     bare ? " for 10 s of game time with the trace" : "");
 
     std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
     for (const SetEntry& entry : options.sets)
@@ -193,7 +225,7 @@ int RunRanks(const std::vector<std::string>& args) {
     int code = kExitOk;
     {
         Session session(options, *store, std::move(*script));
-        session.Launch(assets);
+        session.Launch(*assets);
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
             Render::WindowOptions window;
@@ -213,12 +245,7 @@ int RunRanks(const std::vector<std::string>& args) {
             code = Render::RunWindow(session.engine(), window);
 #endif
         } else {
-            const ScriptPlayer& player = session.player();
-            // Without --seconds a run ends where its script ends it, or 10 s after its last line.
-            const double limit = options.seconds      ? *options.seconds
-                                 : player.hasEnding() ? 1e12
-                                                      : player.lastTime() + 10.0;
-            session.RunHeadless(limit);
+            session.RunHeadless(runLength);
         }
         if (options.dumpSave) DumpSave(*store);
     }

@@ -25,12 +25,6 @@ bool ScriptPlayer::finished() const {
     return nextInput_ >= events_.size() && nextProbe_ >= events_.size() && motions_.empty();
 }
 
-bool ScriptPlayer::hasEnding() const {
-    for (const ScriptEvent& e : events_)
-        if (e.action == ScriptAction::Quit || e.action == ScriptAction::Kill) return true;
-    return false;
-}
-
 void ScriptPlayer::Queue(PointerInput::Kind kind, int id, glm::vec2 at) {
     engine_.QueuePointer({kind, id, at});
 }

@@ -28,7 +28,6 @@ public:
     bool finished() const;
     // The time of the last line, or 0 without lines.
     double lastTime() const { return events_.empty() ? 0.0 : events_.back().time; }
-    bool hasEnding() const; // the script ends the run itself (quit or kill)
 
 private:
     struct Motion {

@@ -1,15 +1,20 @@
 #include "content/Assets.h"
 
+#include "content/TextFile.h"
+
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace Content {
 
 AssetError::AssetError(const std::string& f, const std::string& fi, const std::string& e)
     : std::runtime_error(f + ": field \"" + fi + "\": expected " + e), file(f), field(fi), expected(e) {}
+
+AssetError::AssetError(const std::string& f, const std::string& problem)
+    : std::runtime_error(f + ": " + problem), file(f), expected(problem) {}
 
 namespace {
 
@@ -20,11 +25,17 @@ class Reader {
 public:
     Reader(const std::string& folder, const std::string& name) : file_(name) {
         const std::string path = (std::filesystem::path(folder) / name).string();
-        std::ifstream in(path);
-        if (!in) throw AssetError(file_, "(file)", "a readable file at " + path);
-        root_ = Json::parse(in, nullptr, false);
-        if (root_.is_discarded()) throw AssetError(file_, "(file)", "valid JSON");
-        if (!root_.is_object()) throw AssetError(file_, "(file)", "a JSON object");
+        std::string problem;
+        std::optional<std::string> text = ReadTextFile(path, kMaxAssetFileBytes, problem);
+        if (!text) throw AssetError(file_, problem);
+        try {
+            root_ = Json::parse(*text);
+        } catch (const Json::parse_error& e) {
+            throw AssetError(file_, "is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+        } catch (const Json::exception&) { // a number too large for a double
+            throw AssetError(file_, "is not valid JSON (a number out of range)");
+        }
+        if (!root_.is_object()) throw AssetError(file_, "is not a JSON object");
     }
 
     const Json& Field(const Json& at, const std::string& key, const std::string& path) const {

@@ -2,6 +2,7 @@
 // Every tuning value a designer changes, read from assets/*.json and checked on load.
 
 #include <array>
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,14 @@ namespace Content {
 class AssetError : public std::runtime_error {
 public:
     AssetError(const std::string& file, const std::string& field, const std::string& expected);
+    // A fault of the file as a whole (unreadable, too large, not JSON); `field` stays empty.
+    AssetError(const std::string& file, const std::string& problem);
     std::string file, field, expected;
 };
+
+// The largest asset file read; the tuning files are a few hundred bytes, so anything near this
+// is not tuning data.
+inline constexpr std::size_t kMaxAssetFileBytes = 4 * 1024 * 1024;
 
 struct BootTuning {
     float progressAnimationMultiplier = 0.8f;
@@ -86,7 +93,7 @@ struct Assets {
     std::vector<ArmyLevel> armyLevels;
 };
 
-// Reads every file of the folder; throws AssetError on the first fault.
+// Reads every file of the folder; throws AssetError on the first fault, of a file or of a field.
 Assets LoadAssets(const std::string& folder);
 // The folder the game reads its assets from.
 std::string DefaultAssetsFolder();

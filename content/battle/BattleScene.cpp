@@ -16,6 +16,7 @@
 #include "flow/LocationSpawner.h"
 #include "flow/UIManager.h"
 #include "grid/PlayerUnitsManager.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "settings/SettingsController.h"
 
@@ -42,8 +43,11 @@ void BuildArena(Platform::Scene& scene) {
     auto& floor = ground.AddComponent<Platform::BoxCollider>();
     floor.center = {0.0f, -0.25f, 0.0f};
     floor.size = {2.0f * kHalfWidth + 2.0f, 0.5f, kFar - kNear + 2.0f};
-    MakeMesh(scene, "ArenaFloor", &ground, Primitive::Box, {0.0f, -0.03f, 0.0f},
+    MakeMesh(scene, "ArenaFloor", &ground, Primitive::Box, {0.0f, -0.02f, 0.0f},
              {2.0f * kHalfWidth, 0.06f, kFar - kNear}, {0.62f, 0.56f, 0.40f, 1.0f});
+    auto& surface = ground.AddComponent<Platform::NavMeshSurface>();
+    surface.settings.agentRadius = 0.4f;
+    surface.groundBoxes.push_back({floor.center, floor.size});
 
     const float midZ = 0.5f * (kNear + kFar);
     const float depth = kFar - kNear;
@@ -58,6 +62,7 @@ void BuildArena(Platform::Scene& scene) {
         auto& mesh = MakeMesh(scene, w.name, nullptr, Primitive::Box, w.at, w.size, {0.50f, 0.36f, 0.22f, 1.0f});
         mesh.gameObject().layer = Layers::Wall;
         mesh.gameObject().AddComponent<Platform::BoxCollider>();
+        surface.obstacleBoxes.push_back({w.at, w.size});
     }
 }
 
@@ -109,7 +114,7 @@ void BuildAlliedArmy(Platform::Scene& scene, const Assets& assets) {
 } // namespace
 
 void BuildBattleScene(Platform::Scene& scene, const Assets& assets) {
-    MakeCamera(scene, "MainCamera", nullptr, {0.0f, 15.0f, -22.0f}, {0.0f, 0.0f, 0.5f}, 50.0f).background = {
+    MakeCamera(scene, "MainCamera", nullptr, {0.0f, 19.0f, -25.0f}, {0.0f, 0.0f, 1.0f}, 50.0f).background = {
         0.55f, 0.72f, 0.90f, 1.0f};
     BuildArena(scene);
 

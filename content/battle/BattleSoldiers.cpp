@@ -32,7 +32,7 @@ struct SideLook {
 };
 
 const SideLook kAllies{"Soldier", {0.25f, 0.45f, 0.95f, 1.0f}, {0.75f, 0.85f, 1.0f, 1.0f}, 0.0f, {0, 0, 0}};
-const SideLook kEnemy{"Enemy", {0.85f, 0.18f, 0.15f, 1.0f}, {1.0f, 0.6f, 0.55f, 1.0f}, 0.55f, {0.45f, 0.1f, 0.1f}};
+const SideLook kEnemy{"Enemy", {0.85f, 0.16f, 0.14f, 1.0f}, {1.0f, 0.55f, 0.5f, 1.0f}, 0.6f, {0.22f, 0.2f, 0.22f}};
 
 const glm::vec4 kSkin{0.96f, 0.82f, 0.68f, 1.0f};
 const glm::vec4 kSteel{0.85f, 0.87f, 0.9f, 1.0f};
@@ -78,6 +78,8 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     agent.speed = tuning.speed;
     agent.acceleration = tuning.acceleration;
     agent.stoppingDistance = tuning.stoppingDistance;
+    agent.radius = 0.35f * s;
+    agent.height = 1.7f * s;
     auto& animator = root.AddComponent<Platform::Animator>();
     auto& unit = root.AddComponent<Units::Unit>();
     unit._unitBattleType = allied ? Units::UnitBattleType::Allies : Units::UnitBattleType::Enemy;

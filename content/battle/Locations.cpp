@@ -21,7 +21,7 @@ void Tree(Platform::Scene& scene, GameObject& root, const std::string& name, glm
 void Meadow(GameObject& root) {
     Platform::Scene& scene = root.scene();
     root.name = "LocationMeadow";
-    MakeMesh(scene, "Grass", &root, Primitive::Plane, {0, 0, 0}, {12.0f, 1.0f, 12.0f}, {0.45f, 0.66f, 0.34f, 1.0f});
+    MakeMesh(scene, "Grass", &root, Primitive::Plane, {0, -0.1f, 0}, {12.0f, 1.0f, 12.0f}, {0.45f, 0.66f, 0.34f, 1.0f});
     const glm::vec3 trees[] = {{-24, 0, -8}, {-23, 0, 4},  {-25, 0, 14}, {24, 0, -6}, {23, 0, 6},
                                {25, 0, 15},  {-12, 0, 24}, {0, 0, 26},   {12, 0, 23}, {-20, 0, 22}};
     for (size_t i = 0; i < std::size(trees); ++i)
@@ -39,7 +39,7 @@ void Meadow(GameObject& root) {
 void Canyon(GameObject& root) {
     Platform::Scene& scene = root.scene();
     root.name = "LocationCanyon";
-    MakeMesh(scene, "Sand", &root, Primitive::Plane, {0, 0, 0}, {12.0f, 1.0f, 12.0f}, {0.82f, 0.66f, 0.42f, 1.0f});
+    MakeMesh(scene, "Sand", &root, Primitive::Plane, {0, -0.1f, 0}, {12.0f, 1.0f, 12.0f}, {0.82f, 0.66f, 0.42f, 1.0f});
     const struct {
         glm::vec3 at, size;
     } rocks[] = {{{-25, 2, -4}, {5, 4, 7}},  {{-24, 3, 12}, {6, 6, 8}}, {{25, 2.5f, 0}, {5, 5, 9}},

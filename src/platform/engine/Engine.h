@@ -1,10 +1,11 @@
 #pragma once
 // The loop. One frame, in this order:
 //   1. start steps of components that have not started yet
-//   2. the physics steps due (0.02 s each): physics-step updates, simulation, trigger and
-//      contact callbacks (start steps run again before each step for objects made meanwhile)
+//   2. the physics steps due (0.02 s each): physics-step updates, then each scene system's
+//      step (the physics system: simulation, trigger and contact callbacks); start steps run
+//      again before each step for objects made meanwhile
 //   3. pointer input: UI widgets first, then the collider under the pointer
-//   4. frame updates
+//   4. frame updates, then each scene system's frame step
 //   5. timed sequences and delayed calls
 //   6. tweens
 //   7. late updates

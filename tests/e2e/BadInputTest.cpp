@@ -1,0 +1,194 @@
+// Hostile input against the real binary: every case ends at once with its exit status and one
+// short line on standard error, and leaves the save folder as it was (or absent).
+
+#include "RanksProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace E2E {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+// Every file under `folder`, with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().lexically_relative(folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+// A copy of the game's assets in `dir` where `file` is replaced by what `make` puts at its path.
+std::string AssetsWith(const TempDir& dir, const std::string& file,
+                       const std::function<void(const fs::path&)>& make) {
+    static int copies = 0;
+    const fs::path folder = dir.path() / ("assets-" + std::to_string(copies++));
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(RANKS_ASSETS_SOURCE))
+        fs::copy(entry.path(), folder / entry.path().filename());
+    fs::remove(folder / file);
+    make(folder / file);
+    return folder.string();
+}
+
+std::string Script(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir.File(name), std::ios::binary) << text;
+    return dir.File(name);
+}
+
+struct Case {
+    std::string fault;
+    std::function<Args(const TempDir&)> args; // prepares the fault in the folder
+    int code;
+    std::string mentions;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases = {
+        {"asset file is a directory",
+         [](const TempDir& d) {
+             return Args{"--assets",
+                         AssetsWith(d, "grid.json", [](const fs::path& p) { fs::create_directory(p); })};
+         },
+         3, "grid.json: is a directory, not a file"},
+        {"asset file over 4 MiB",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "economy.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"startMoney": 10, "startCrystals": 0, "prices": [5]})"
+                                              << std::string(4 << 20, ' ');
+                         })};
+         },
+         3, "economy.json: is larger than 4 MiB"},
+        {"asset file is a pipe",
+         [](const TempDir& d) {
+             return Args{"--assets",
+                         AssetsWith(d, "boot.json", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); })};
+         },
+         3, "boot.json: is not a regular file"},
+        {"asset file is a link to itself",
+         [](const TempDir& d) {
+             return Args{"--assets",
+                         AssetsWith(d, "soldiers.json", [](const fs::path& p) { fs::create_symlink(p, p); })};
+         },
+         3, "soldiers.json: cannot be read: "},
+        {"asset file nested 4 MiB deep",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "settings.json", [](const fs::path& p) {
+                             std::ofstream(p) << std::string((4 << 20) - 1, '[');
+                         })};
+         },
+         3, "settings.json: is not valid JSON"},
+        {"script is a directory",
+         [](const TempDir& d) {
+             fs::create_directory(d.path() / "folder");
+             return Args{"--script", d.File("folder")};
+         },
+         2, "folder\": is a directory, not a file"},
+        {"script is missing",
+         [](const TempDir& d) {
+             return Args{"--script", d.File("none.txt")};
+         },
+         2, "none.txt\": is missing"},
+        {"script is a pipe",
+         [](const TempDir& d) {
+             ::mkfifo(d.File("pipe").c_str(), 0600);
+             return Args{"--script", d.File("pipe")};
+         },
+         2, "pipe\": is not a regular file"},
+        {"tiny frame step",
+         [](const TempDir&) {
+             return Args{"--frame-step", "1e-300"};
+         },
+         2, "--frame-step"},
+        {"huge run time",
+         [](const TempDir&) {
+             return Args{"--seconds", "1e308"};
+         },
+         2, "--seconds"},
+        {"run time not a number",
+         [](const TempDir&) {
+             return Args{"--seconds", "nan"};
+         },
+         2, "--seconds"},
+        {"too many frames",
+         [](const TempDir&) {
+             return Args{"--frame-step", "0.000001", "--seconds", "86400"};
+         },
+         2, "a run has at most 10000000"},
+        {"huge script time",
+         [](const TempDir& d) {
+             return Args{"--script", Script(d, "late.txt", "1 click A\n1e300 quit\n")};
+         },
+         2, "late.txt:2: time 1e300 is past 86400 s"},
+        {"10 MB script line",
+         [](const TempDir& d) {
+             return Args{
+                 "--script",
+                 Script(d, "big.txt", "1 click A\n1 click " + std::string(10 << 20, 'B') + "\n2 quit\n")};
+         },
+         2, "big.txt:2: a line is at most 4096 characters, got \"1 click BBBB"},
+        {"non-ASCII bytes in a script line",
+         [](const TempDir& d) {
+             return Args{"--script", Script(d, "utf8.txt", "1 click Kn\xc3\xb6pfe\xff\n")};
+         },
+         2, "utf8.txt:1: byte \\xc3 at column 11 is not printable ASCII"},
+    };
+    if (::geteuid() != 0) { // permissions do not hold back root
+        cases.push_back({"asset file unreadable",
+                         [](const TempDir& d) {
+                             return Args{"--assets", AssetsWith(d, "grid.json", [](const fs::path& p) {
+                                             std::ofstream(p) << "{}";
+                                             fs::permissions(p, fs::perms::none);
+                                         })};
+                         },
+                         3, "grid.json: cannot be read: Permission denied"});
+    }
+    return cases;
+}
+
+TEST(BadInput, EndsWithOneShortLineAndLeavesTheSaveAlone) {
+    TempDir dir;
+    const fs::path kept = dir.path() / "kept";
+    const fs::path fresh = dir.path() / "fresh";
+    fs::create_directories(kept);
+    fs::create_directories(fresh);
+    ASSERT_EQ(RunRanks({"--headless", "--seconds", "0.5", "--save", (kept / "save.db").string(), "--set",
+                        "indexPrice=int:7"},
+                       dir)
+                  .exitCode,
+              0);
+    const auto before = Snapshot(kept);
+    ASSERT_EQ(before.count("save.db"), 1u);
+
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.fault);
+        const Args extra = c.args(dir);
+        // Once with a save file to keep, once with none to create.
+        for (const fs::path& folder : {kept, fresh}) {
+            Args args = {"--headless", "--set", "indexPrice=int:99", "--save", (folder / "save.db").string()};
+            args.insert(args.end(), extra.begin(), extra.end());
+            const RunResult run = RunRanks(args, dir);
+            EXPECT_EQ(run.exitCode, c.code) << run.err.substr(0, 300);
+            EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err.substr(0, 300);
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 300);
+            EXPECT_TRUE(run.err.starts_with("ranks: ") && run.err.ends_with("\n"));
+            EXPECT_LT(run.err.size(), 400u);
+            EXPECT_TRUE(run.out.empty()) << run.out.substr(0, 300);
+        }
+        EXPECT_EQ(Snapshot(kept), before);
+        EXPECT_TRUE(fs::is_empty(fresh));
+    }
+}
+
+} // namespace
+} // namespace E2E
