@@ -28,6 +28,11 @@ protected:
     std::vector<std::string> warnings;
 
     void Launch(int sceneIndex, std::uint64_t seed = 7) {
+        Boot(seed);
+        engine->LoadSceneNow(sceneIndex);
+    }
+    // The engine with the game's scenes registered, before any scene is loaded.
+    void Boot(std::uint64_t seed = 7) {
         engine = std::make_unique<Platform::Engine>(store, seed);
         engine->traceSink = [this](const std::string& line) {
             char stamp[32];
@@ -37,7 +42,6 @@ protected:
         };
         engine->warningSink = [this](const std::string& w) { warnings.push_back(w); };
         Content::RegisterScenes(*engine, assets);
-        engine->LoadSceneNow(sceneIndex);
     }
 
     double Now() const { return engine->time().time; }
