@@ -92,7 +92,9 @@ protected:
     }
 
     // A weapon volume on a bare kinematic holder: `layer` decides whose hit boxes it reaches.
-    Weapon& MakeStriker(int layer, float power, glm::vec3 size = glm::vec3(0.3f), bool playerWeapon = false) {
+    // The blade stands `reach` from its holder (the point a spell throws soldiers away from).
+    Weapon& MakeStriker(int layer, float power, glm::vec3 size = glm::vec3(0.3f), bool playerWeapon = false,
+                        glm::vec3 reach = glm::vec3(0.0f)) {
         Weapon* made = nullptr;
         // Built whole before it wakes, as a template is: colliders take their shape on waking.
         scene().Instantiate(
@@ -100,6 +102,7 @@ protected:
                 holder.name = "StrikerHolder";
                 holder.AddComponent<Platform::Rigidbody>().isKinematic = true;
                 GameObject& blade = holder.scene().CreateObject("Striker", &holder);
+                blade.transform.localPosition = reach;
                 blade.layer = layer;
                 auto& volume = blade.AddComponent<Platform::BoxCollider>();
                 volume.isTrigger = true;
@@ -117,10 +120,14 @@ protected:
     // Carries the (disarmed) striker over `where`, arms it and lets the physics step see it.
     void StrikeAt(Weapon& striker, glm::vec3 where) {
         striker.AttackActive(false);
-        striker.gameObject().parent()->transform.SetPosition(where);
+        MoveBlade(striker, where);
         StepPhysics();
         striker.AttackActive(true);
         StepPhysics();
+    }
+    // Puts the blade's centre at `where`, armed or not.
+    static void MoveBlade(Weapon& striker, glm::vec3 where) {
+        striker.gameObject().parent()->transform.SetPosition(where - striker.transform().localPosition);
     }
     void Strike(Weapon& striker, HitBox& zone) { StrikeAt(striker, zone.transform().position()); }
     // A blow that fells any soldier of the battle.
