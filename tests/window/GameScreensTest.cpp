@@ -57,12 +57,15 @@ TEST(GameScreens, MainSceneShowsGridSoldiersButtonsAndBalances) {
     ExpectColour(shot.image, {0.90f, 0.35f, 0.30f, 1.0f}, "level 5 soldier", 200);
 }
 
-TEST(GameScreens, BattleSceneShowsTheArmy) {
-    Shot shot = RunScene("battle", {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:9"});
+TEST(GameScreens, BattleSceneShowsTheArmiesAndTheirBars) {
+    Shot shot = RunScene("battle", {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:5"});
     ASSERT_EQ(shot.exitCode, 0);
     ASSERT_FALSE(shot.image.empty());
     EXPECT_LT(DominantShare(shot.image), 0.8);
-    ExpectColour(shot.image, {0.30f, 0.78f, 0.36f, 1.0f}, "back button");
+    ExpectColour(shot.image, {0.30f, 0.58f, 1.00f, 1.0f}, "allied bar", 1500);
+    ExpectColour(shot.image, {0.92f, 0.26f, 0.22f, 1.0f}, "enemy bar", 1500);
+    ExpectColour(shot.image, {0.90f, 0.30f, 0.28f, 1.0f}, "attack button");
+    ExpectColour(shot.image, {0.90f, 0.35f, 0.30f, 1.0f}, "level 5 soldier", 60);
 }
 
 TEST(GameScreens, ScriptedDragInTheWindowMergesTwoSoldiers) {
