@@ -3,6 +3,7 @@
 // sequences, tweens, physics). The engine drives it through the phases of a frame.
 
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Sequence.h"
 #include "platform/Tween.h"
 
@@ -34,6 +35,9 @@ public:
     TweenManager& tweens() { return tweens_; }
     Scheduler& scheduler() { return scheduler_; }
     PhysicsWorld& physics() { return *physics_; }
+    // Random numbers for looks only (particles), apart from the gameplay stream so that
+    // tuning an effect never shifts a gameplay draw. Seeded from the run's seed and the scene.
+    Random& effectsRandom() { return effectsRandom_; }
 
     // Builds a new object. While the scene is live, components added to it afterwards run
     // their creation step at once (as AddComponent does).
@@ -111,6 +115,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
+    Random effectsRandom_;
 };
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 namespace Platform {
 
@@ -88,8 +89,16 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldTarget - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    // quatLookAtLH builds a rotation whose +Z looks along dir.
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    const glm::vec3 forward = glm::normalize(dir);
+    const glm::vec3 side = glm::cross(worldUp, forward);
+    if (glm::dot(side, side) < 1e-10f) {
+        // Straight along the up axis the roll is open: turn the shortest way from the
+        // current facing instead.
+        SetRotation(glm::normalize(glm::rotation(this->forward(), forward) * rotation()));
+        return;
+    }
+    // quatLookAtLH builds a rotation whose +Z looks along the direction.
+    SetRotation(glm::quatLookAtLH(forward, worldUp));
 }
 
 } // namespace Platform
