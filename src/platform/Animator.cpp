@@ -9,8 +9,11 @@
 namespace Platform {
 
 namespace {
-constexpr float kEventEpsilon = 1e-6f; // an event at time 0 fires on the first advance
-constexpr int kMaxEventCycles = 100;   // a looping clip passed many times in one frame
+constexpr float kEntryTime = -1e-4f; // events fire after this: one at time 0 on the first advance
+// Normalized times are sums of frame steps: compared with this slack, an exit time or event
+// at 1.0 is reached on the frame that lands on it.
+constexpr float kTimeSlack = 1e-5f;
+constexpr int kMaxEventCycles = 100; // a looping clip passed many times in one frame
 
 template <class P> P* FindParam(std::vector<P>& params, int id) {
     for (P& p : params)
@@ -200,7 +203,7 @@ void Animator::Enter(int state, float blendDuration) {
     current_ = state;
     ++entries_;
     normalizedTime_ = 0.0f;
-    eventTime_ = -kEventEpsilon;
+    eventTime_ = kEntryTime;
     held_ = pose_;
     blendElapsed_ = 0.0f;
     blendDuration_ = std::max(0.0f, blendDuration);
@@ -271,7 +274,7 @@ bool Animator::FireEvents(float from, float to) {
 }
 
 bool Animator::Holds(const Transition& t) const {
-    if (t.exitTime >= 0.0f && normalizedTime_ < t.exitTime) return false;
+    if (t.exitTime >= 0.0f && normalizedTime_ + kTimeSlack < t.exitTime) return false;
     for (const Condition& c : t.conditions) {
         switch (c.kind) {
         case AnimatorCondition::Kind::True:

@@ -15,15 +15,19 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    // Inverse of Y * X * Z: read the rotation matrix.
+    // Inverse of Y * X * Z: read the rotation matrix (m[column][row]). Row 1 is
+    // (cos x sin z, cos x cos z, -sin x), column 2 is (sin y cos x, -sin x, cos y cos x).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f); // row 1 of column 2
-    float x = std::asin(sx);
+    const float sx = -m[2][1];
+    const float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    // atan2 keeps the pitch exact close to +-90 degrees, where asin loses it.
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-3f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Pitched straight up or down, yaw and roll turn about the same axis: all in the yaw.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
