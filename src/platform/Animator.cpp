@@ -115,7 +115,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     blendElapsed_ = blendDuration_ = 0.0f;
     pose_.clear();
     held_.clear();
-    deltaPosition_ = glm::vec3(0.0f);
+    deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
     if (!controller_) return;
 
     for (const std::string& problem : controller_->Problems())
@@ -233,6 +233,7 @@ void Animator::Evaluate(float dt) {
     TryTransitions();
     WritePose();
 
+    rootVelocity_ = velocity;
     deltaPosition_ = velocity * dt;
     if (applyRootMotion) transform().SetPosition(transform().position() + deltaPosition_);
 }
@@ -298,7 +299,9 @@ bool Animator::Holds(const Transition& t) const {
 }
 
 bool Animator::TryTransitions() {
+    const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
     for (const bool fromAny : {true, false}) {
+        if (fromAny && finalState) continue;
         for (const Transition& t : transitions_) {
             if (fromAny ? t.from != -1 : t.from != current_) continue;
             if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;

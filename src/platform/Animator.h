@@ -67,11 +67,13 @@ public:
     float speed = 1.0f; // playback rate of every state; 0 holds the pose
     // Moves the object's transform by `deltaPosition()` every frame. Leave it off on an
     // object whose rigid body is simulated (the physics step would undo the move) and hand
-    // deltaPosition() / frame time to the body as its velocity instead.
+    // rootVelocity() to the body instead.
     bool applyRootMotion = false;
     // World displacement of the last evaluation: the current state's root motion speed
     // (cross-faded during a transition) times the frame time. Independent of `speed`.
     glm::vec3 deltaPosition() const { return deltaPosition_; }
+    // The same as a velocity in metres per second, for a movement component that steps a body.
+    glm::vec3 rootVelocity() const { return rootVelocity_; }
 
     bool IsInState(const std::string& name) const;
     const std::string& CurrentStateName() const; // empty without a controller
@@ -155,7 +157,7 @@ private:
     Pose held_;   // the pose at the last transition, faded out over the blend
     Pose target_; // the current state's own pose this frame
     Pose pose_;   // what is written
-    glm::vec3 deltaPosition_{0.0f};
+    glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
     std::vector<Listener> listeners_;
 };
 

@@ -75,6 +75,9 @@ struct AnimatorState {
     std::string rootMotionParameter;
     float rootMotionScale = 0.0f;
     std::string rootMotionDirectionX, rootMotionDirectionZ;
+    // Only the state's own transitions leave it, none from any state: a pose that must hold
+    // (lying fallen) whatever triggers come later.
+    bool isFinal = false;
 
     AnimatorState& Speed(float rate) {
         speed = rate;
@@ -87,6 +90,10 @@ struct AnimatorState {
     AnimatorState& RootMotion(std::string parameter, float metresPerSecond) {
         rootMotionParameter = std::move(parameter);
         rootMotionScale = metresPerSecond;
+        return *this;
+    }
+    AnimatorState& Final() {
+        isFinal = true;
         return *this;
     }
     AnimatorState& RootMotionDirection(std::string x, std::string z) {

@@ -29,7 +29,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
     for (const GameObject* o = newParent; o; o = o->parent_) {
         if (o == this) {
-            scene_.engine().Warn("\"" + name + "\" cannot be put below its own child \"" + newParent->name + "\"");
+            scene_.engine().Warn("\"" + name + "\" cannot be put below its own child \"" + newParent->name +
+                                 "\"");
             return;
         }
     }

@@ -12,7 +12,8 @@ namespace Platform {
 Scene::Scene(Engine& engine, int buildIndex)
     : engine_(engine), buildIndex_(buildIndex), scheduler_(engine.time().time, engine.time().frameCount),
       tweens_(engine.time().time), physics_(std::make_unique<PhysicsWorld>()),
-      effectsRandom_(engine.random().seed() ^ (0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(buildIndex))) {}
+      effectsRandom_(engine.random().seed() ^
+                     (0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(buildIndex))) {}
 
 Scene::~Scene() {
     // Unloading: every awoken component hears its destruction, then all goes at once.

@@ -371,6 +371,30 @@ TEST_F(AnimatorTest, PlayJumpsAndUnknownStatesWarnOnce) {
     EXPECT_NE(warnings[1].find("\"Sleep\""), std::string::npos) << warnings[1];
 }
 
+TEST_F(AnimatorTest, FinalStateHoldsAgainstLaterTriggers) {
+    auto controller = FighterController();
+    controller->AddState("Fallen", Clips::FallOver()).Final();
+    controller->AddTransition("", "Fallen").OnTrigger("Dead").Blend(0.1f);
+    Build(controller);
+    Frames(2);
+    // Two triggers in one frame (a reaction and the death of one blow): one transition a
+    // frame, in declared order.
+    animator->SetTrigger("Attack");
+    animator->SetTrigger("Dead");
+    Frames(1);
+    EXPECT_TRUE(animator->IsInState("Attack"));
+    Frames(1);
+    EXPECT_TRUE(animator->IsInState("Fallen"));
+    Frames(90);
+    animator->SetTrigger("Attack");
+    Frames(5);
+    EXPECT_TRUE(animator->IsInState("Fallen"));
+    EXPECT_TRUE(animator->IsTriggerSet("Attack")) << "no transition took it";
+    // Lying on its back: the figure's up points behind it.
+    const glm::vec3 up = fighter->FindChild("Rig")->transform.up();
+    EXPECT_NEAR(up.z, -1.0f, 0.01f) << testing::PrintToString(up);
+}
+
 TEST_F(AnimatorTest, NewControllerPutsThePartsBackAtRest) {
     Build(FighterController());
     animator->SetBool("Raise", true);
