@@ -242,6 +242,8 @@ bool Animator::FireEvents(float from, float to) {
     const ProceduralClip& clip = controller_->states[static_cast<size_t>(current_)].clip;
     eventTime_ = to;
     if (clip.events.empty() || to <= from) return true;
+    from += kTimeSlack;
+    to += kTimeSlack;
     int first = 0, last = 0;
     if (clip.loop) {
         first = static_cast<int>(std::floor(from));
