@@ -44,21 +44,21 @@ ProceduralClip Run(const HumanoidRig& rig, float duration) {
     return clip;
 }
 
-ProceduralClip Swing(const SwingSpec& spec, const HumanoidRig& rig) {
-    ProceduralClip clip = Make(spec.duration, false);
+ProceduralClip Swing(const SwingSettings& swing, const HumanoidRig& rig) {
+    ProceduralClip clip = Make(swing.duration, false);
     const float d = clip.duration;
     // Normalized times: the strike is centred on the hit and leaves room to wind up and recover.
-    const float hit = std::clamp(spec.hitTime / d, 0.1f, 0.9f);
-    const float half = std::min({0.5f * spec.strikeTime / d, 0.8f * hit, 0.8f * (1.0f - hit)});
+    const float hit = std::clamp(swing.hitTime / d, 0.1f, 0.9f);
+    const float half = std::min({0.5f * swing.strikeTime / d, 0.8f * hit, 0.8f * (1.0f - hit)});
     const float start = hit - half, end = hit + half;
 
-    const float twist = std::min(20.0f, 0.15f * spec.arc); // the torso turns with the strike
-    const float sweep = 0.5f * spec.arc - twist;           // the arm's own half arc
+    const float twist = std::min(20.0f, 0.15f * swing.arc); // the torso turns with the strike
+    const float sweep = 0.5f * swing.arc - twist;           // the arm's own half arc
     glm::vec3 armStart, armHit, armEnd, bodyStart, bodyEnd;
-    switch (spec.path) {
+    switch (swing.path) {
     case SwingPath::Forehand:
     case SwingPath::Backhand: {
-        const float side = spec.path == SwingPath::Forehand ? 1.0f : -1.0f;
+        const float side = swing.path == SwingPath::Forehand ? 1.0f : -1.0f;
         armStart = {-105, side * sweep, 0};
         armHit = {-90, 0, 0};
         armEnd = {-75, -side * sweep, 0};
@@ -87,12 +87,12 @@ ProceduralClip Swing(const SwingSpec& spec, const HumanoidRig& rig) {
                            {1.0f, {0, 0, 0}, kSmooth}});
     clip.Move(rig.body, {{0.0f, {0, 0, 0}},
                          {start, {0, 0, -0.03f}, kSmooth},
-                         {hit, {0, 0, spec.lunge}, kLinear},
-                         {end, {0, 0, spec.lunge}, kLinear},
+                         {hit, {0, 0, swing.lunge}, kLinear},
+                         {end, {0, 0, swing.lunge}, kLinear},
                          {1.0f, {0, 0, 0}, kSmooth}});
     // The shield arm draws in out of the way.
     clip.Rotate(rig.armL, {{0.0f, {0, 0, 0}}, {hit, {-35, 20, 0}}, {1.0f, {0, 0, 0}}});
-    if (!spec.strikeEvent.empty()) clip.Event(start, spec.strikeEvent);
+    if (!swing.strikeEvent.empty()) clip.Event(start, swing.strikeEvent);
     return clip;
 }
 

@@ -35,7 +35,7 @@ enum class SwingPath {
 // A swing of the right arm. The arm points straight ahead at `hitTime`, in the middle of a
 // strike that crosses `arc` degrees (the torso's turn included) at an even pace in
 // `strikeTime`; before it the arm winds up, after it the figure recovers to rest.
-struct SwingSpec {
+struct SwingSettings {
     SwingPath path = SwingPath::Forehand;
     float arc = 140.0f;       // degrees
     float duration = 0.8f;    // seconds
@@ -45,9 +45,9 @@ struct SwingSpec {
     std::string strikeEvent;  // fired as the strike starts; empty: none
 };
 
-ProceduralClip Idle(const HumanoidRig& rig = {}, float duration = 2.4f);   // loops: breathing sway
-ProceduralClip Run(const HumanoidRig& rig = {}, float duration = 0.6f);    // loops: one stride pair
-ProceduralClip Swing(const SwingSpec& spec, const HumanoidRig& rig = {});  // once
+ProceduralClip Idle(const HumanoidRig& rig = {}, float duration = 2.4f);       // loops: breathing sway
+ProceduralClip Run(const HumanoidRig& rig = {}, float duration = 0.6f);        // loops: one stride pair
+ProceduralClip Swing(const SwingSettings& swing, const HumanoidRig& rig = {}); // once
 ProceduralClip Guard(const HumanoidRig& rig = {}, float duration = 0.2f);  // once, held: left arm up in front
 ProceduralClip Flinch(const HumanoidRig& rig = {}, float duration = 0.4f); // once: a hit taken
 ProceduralClip FallOver(const HumanoidRig& rig = {}, float duration = 1.1f); // once, held: lies on its back

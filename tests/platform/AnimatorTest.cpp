@@ -9,7 +9,7 @@
 namespace Platform::Testing {
 namespace {
 
-using Clips::SwingSpec;
+using Clips::SwingSettings;
 
 // Degrees between two rotations.
 float AngleBetween(const glm::quat& a, const glm::quat& b) {
@@ -26,7 +26,7 @@ ProceduralClip Hold(glm::vec3 armEuler) {
     return clip;
 }
 
-const SwingSpec kSwing{
+const SwingSettings kSwing{
     .arc = 140.0f, .duration = 0.8f, .hitTime = 0.4f, .strikeTime = 0.18f, .strikeEvent = "Strike"};
 
 // Idle, Run (root motion from "Speed" at 2 m/s a unit), an attack from any state on the
@@ -86,6 +86,30 @@ protected:
             ++n;
         }
         return n;
+    }
+
+    struct Sample {
+        float time;     // normalized, in the attack
+        glm::vec3 tip;  // of the blade, in the world
+        size_t touches; // trigger entries so far
+    };
+    // Every frame of one attack, from its trigger until the machine has left it.
+    std::vector<Sample> RecordSwing() {
+        animator->SetTrigger("Attack");
+        std::vector<Sample> samples;
+        while (samples.empty() || animator->IsInState("Attack")) {
+            Frames(1);
+            samples.push_back({animator->NormalizedTime(),
+                               blade->transform.TransformPoint({0.0f, -0.7f, 0.0f}),
+                               Pick(log, {"TriggerEnter"}).size()});
+        }
+        return samples;
+    }
+    static Sample At(const std::vector<Sample>& samples, float normalized) {
+        const Sample* best = &samples.front();
+        for (const Sample& s : samples)
+            if (std::abs(s.time - normalized) < std::abs(best->time - normalized)) best = &s;
+        return *best;
     }
 
     GameObject* fighter = nullptr;
@@ -213,24 +237,8 @@ TEST_F(AnimatorTest, SwingSweepsTheBladeThroughAnArcInFrontAndOverAHitBox) {
     Frames(30);
     EXPECT_TRUE(Pick(log, {"TriggerEnter"}).empty()) << "the blade hangs clear of the target at rest";
 
-    animator->SetTrigger("Attack");
-    struct Sample {
-        float time;
-        glm::vec3 tip;
-        size_t touches;
-    };
-    std::vector<Sample> samples;
-    while (samples.empty() || animator->IsInState("Attack")) {
-        Frames(1);
-        samples.push_back({animator->NormalizedTime(), blade->transform.TransformPoint({0.0f, -0.7f, 0.0f}),
-                           Pick(log, {"TriggerEnter"}).size()});
-    }
-    auto at = [&](float normalized) {
-        const Sample* best = &samples.front();
-        for (const Sample& s : samples)
-            if (std::abs(s.time - normalized) < std::abs(best->time - normalized)) best = &s;
-        return *best;
-    };
+    const std::vector<Sample> samples = RecordSwing();
+    auto at = [&](float normalized) { return At(samples, normalized); };
     const float start = (kSwing.hitTime - 0.5f * kSwing.strikeTime) / kSwing.duration;
     const float hit = kSwing.hitTime / kSwing.duration;
     const float end = (kSwing.hitTime + 0.5f * kSwing.strikeTime) / kSwing.duration;
@@ -260,6 +268,37 @@ TEST_F(AnimatorTest, SwingSweepsTheBladeThroughAnArcInFrontAndOverAHitBox) {
     EXPECT_EQ(middle.touches, 0u) << "not reached before the hit";
     EXPECT_EQ(samples.back().touches, 1u) << "the blade swept over the target once";
     EXPECT_EQ(through.touches, 1u);
+}
+
+TEST_F(AnimatorTest, EverySwingPathCrossesTheFrontAtTheHitTime) {
+    struct Case {
+        Clips::SwingPath path;
+        int axis;      // along which the tip crosses: x across, y down
+        float towards; // the sign of its travel
+    };
+    const Case cases[] = {
+        {Clips::SwingPath::Forehand, 0, -1.0f},
+        {Clips::SwingPath::Backhand, 0, 1.0f},
+        {Clips::SwingPath::Overhead, 1, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(c.path));
+        auto controller = FighterController();
+        Clips::SwingSettings swing = kSwing;
+        swing.path = c.path;
+        controller->states[2].clip = Clips::Swing(swing);
+        Build(controller);
+        Frames(5);
+        const std::vector<Sample> samples = RecordSwing();
+        const float hit = kSwing.hitTime / kSwing.duration, half = 0.5f * kSwing.strikeTime / kSwing.duration;
+        const Sample wound = At(samples, hit - half), middle = At(samples, hit),
+                     through = At(samples, hit + half);
+        EXPECT_NEAR(middle.tip.x, 0.35f, 0.15f);
+        EXPECT_NEAR(middle.tip.y, 1.45f, 0.15f);
+        EXPECT_GT(middle.tip.z, 1.4f);
+        EXPECT_GT((through.tip[c.axis] - wound.tip[c.axis]) * c.towards, 1.0f)
+            << testing::PrintToString(wound.tip) << " to " << testing::PrintToString(through.tip);
+    }
 }
 
 TEST_F(AnimatorTest, ClipEventsFireOncePerPassWhileTheirListenerLives) {
