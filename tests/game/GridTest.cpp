@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 
 #include "content/Scenery.h"
-#include "content/Soldiers.h"
+#include "content/templates/GridSoldiers.h"
 #include "flow/MainController.h"
 #include "grid/GridController.h"
 #include "grid/PlayerUnitsManager.h"

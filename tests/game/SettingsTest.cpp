@@ -27,7 +27,8 @@ TEST_F(Settings, FreshInstallWritesNothingUntilTheMenuIsUsed) {
     Launch(2);
     RunFor(1.0);
     EXPECT_EQ(CountLines("save sensetivety"), 0);
-    EXPECT_EQ(SettingsController::Instance->GetSensetivety(), assets.settings.sensitivity);
+    ASSERT_TRUE(SettingsController::Instance);
+    EXPECT_EQ(SettingsController::Instance.Get()->GetSensetivety(), assets.settings.sensitivity);
 }
 
 TEST_F(Settings, SliderSavesBothKeysOnEveryPhysicsStepWhileOpen) {
@@ -77,7 +78,8 @@ TEST_F(Settings, VibrationSwitchShowsItsLookAndSavesTheFlag) {
     EXPECT_FALSE(Find("VibrationOn")->activeSelf());
     EXPECT_TRUE(Find("VibrationOff")->activeSelf());
     EXPECT_TRUE(store.LoadBool("isOffVibration", false));
-    EXPECT_TRUE(SettingsController::Instance->ISOffVibration());
+    ASSERT_TRUE(SettingsController::Instance);
+    EXPECT_TRUE(SettingsController::Instance.Get()->ISOffVibration());
     Click("VibrationOff");
     EXPECT_FALSE(store.LoadBool("isOffVibration", true));
 }

@@ -1,0 +1,8 @@
+#include "content/assets/AssetError.h"
+
+namespace Content {
+
+AssetError::AssetError(const std::string& f, const std::string& fi, const std::string& e)
+    : std::runtime_error(f + ": field \"" + fi + "\": expected " + e), file(f), field(fi), expected(e) {}
+
+} // namespace Content
