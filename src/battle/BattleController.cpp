@@ -15,7 +15,7 @@ namespace Quillnest::Cor {
 using Units::Unit;
 using Units::UnitBattleType;
 
-Platform::Handle<BattleController> BattleController::Instance;
+Platform::SceneSlot<BattleController> BattleController::Instance{"BattleController"};
 
 namespace {
 
@@ -47,15 +47,11 @@ void SetBarValue(const Platform::Handle<Platform::UiSlider>& slider, float value
     if (slider) slider->SetValue(value);
 }
 
-UIManager* Ui() {
-    return UIManager::Instance.Get();
-}
-
 } // namespace
 
 void BattleController::Awake() {
-    Instance = this;
-    Current = this;
+    Instance.Set(*this);
+    Current.Set(*this);
 }
 
 void BattleController::Start() {
@@ -164,7 +160,7 @@ int BattleController::LevelNumber() const {
 }
 
 void BattleController::BattleEnd() {
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = UIManager::Instance.For(*this)) {
         ui->LeftJoystickScreen(false);
         ui->RightJoystickScreen(false);
         ui->ControllScreen(false);
@@ -195,7 +191,7 @@ void BattleController::BattleLose() {
 
 Platform::Sequence BattleController::IE_Anonser() {
     co_await Platform::Wait(0.9f);
-    if (UIManager* ui = Ui()) ui->StartScreen(true);
+    if (UIManager* ui = UIManager::Instance.For(*this)) ui->StartScreen(true);
 }
 
 Platform::Sequence BattleController::IE_StartBattle() {
@@ -203,7 +199,7 @@ Platform::Sequence BattleController::IE_StartBattle() {
     BattleSetup();
     engine().Trace("event OnBattleStart");
     OnBattleStart.Invoke();
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = UIManager::Instance.For(*this)) {
         ui->LeftJoystickScreen(true);
         ui->RightJoystickScreen(true);
         ui->StartScreen(false);
@@ -216,7 +212,7 @@ Platform::Sequence BattleController::IE_StartBattle() {
 
 Platform::Sequence BattleController::IE_WinConditional() {
     co_await Platform::Wait(2.2f);
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = UIManager::Instance.For(*this)) {
         ui->WinScreen(true);
         ui->MoneyScreen(true);
     }
@@ -224,7 +220,7 @@ Platform::Sequence BattleController::IE_WinConditional() {
 
 Platform::Sequence BattleController::IE_LoseConditional() {
     co_await Platform::Wait(3.5f);
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = UIManager::Instance.For(*this)) {
         ui->LoseScreen(true);
         ui->MoneyScreen(true);
     }

@@ -19,7 +19,7 @@ class EnemyArmy;
 // decides the outcome once.
 class BattleController final : public BattleOutcome {
 public:
-    static Platform::Handle<BattleController> Instance;
+    static Platform::SceneSlot<BattleController> Instance;
 
     Platform::Handle<Platform::UiSlider> sliderAlliesUnits;
     Platform::Handle<Platform::UiSlider> sliderEnemyUnits;

@@ -1,10 +1,10 @@
 #pragma once
-// Names that the battle's code and the battle content share: the body-zone tag, the layer a
-// fallen soldier moves to, and the animator parameters of soldiers and the dummy.
+// Names that the battle's code and the battle content share: the layer a fallen soldier moves
+// to and the animator parameters of soldiers and the dummy. The body-zone tag is in
+// shared/SceneNames.h.
 
 namespace Quillnest::Cor::BattleNames {
 
-inline constexpr const char* HitTrigger = "HitTrigger";
 inline constexpr const char* DefaultLayer = "Default";
 
 // Soldier animator: bools and triggers.

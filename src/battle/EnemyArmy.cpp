@@ -15,7 +15,9 @@ void EnemyArmy::Awake() {
 }
 
 void EnemyArmy::Start() {
-    if (BattleController::Instance) BattleController::Instance->OnBattleWin.AddListener(*this, [this] { NextArmy(); });
+    BattleController::Instance.With(*this, [this](BattleController& battle) {
+        battle.OnBattleWin.AddListener(*this, [this] { NextArmy(); });
+    });
     if (textArmy) textArmy->text = std::to_string(numberArmyLevel + 1) + " lvl";
 }
 

@@ -4,7 +4,7 @@
 
 namespace Quillnest::Cor::Player {
 
-Platform::Handle<KillsCounter> KillsCounter::Instance;
+Platform::SceneSlot<KillsCounter> KillsCounter::Instance{"KillsCounter"};
 
 void KillsCounter::AddKills() {
     ++ammountKills;

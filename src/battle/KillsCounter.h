@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/SceneSlot.h"
 #include "platform/ui/Ui.h"
 
 #include <vector>
@@ -9,14 +10,14 @@ namespace Quillnest::Cor::Player {
 // The hero's kills in this battle, shown on every label of `textCount`.
 class KillsCounter final : public Platform::Component {
 public:
-    static Platform::Handle<KillsCounter> Instance;
+    static Platform::SceneSlot<KillsCounter> Instance;
 
     std::vector<Platform::Handle<Platform::UiText>> textCount;
     int ammountKills = 0;
 
     void AddKills();
 
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Set(*this); }
 };
 
 } // namespace Quillnest::Cor::Player

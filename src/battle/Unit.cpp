@@ -5,14 +5,14 @@
 namespace Quillnest::Cor::Units {
 
 void Unit::Start() {
-    if (BattleController::Instance) BattleController::Instance->AddUnit(*this);
+    BattleController::Instance.With(*this, [this](BattleController& battle) { battle.AddUnit(*this); });
 }
 
 void Unit::UnitDie() {
     // A second removal would count the fighter out twice.
     if (isDie) return;
     isDie = true;
-    if (BattleController::Instance) BattleController::Instance->RemoveUnit(*this);
+    BattleController::Instance.With(*this, [this](BattleController& battle) { battle.RemoveUnit(*this); });
 }
 
 } // namespace Quillnest::Cor::Units

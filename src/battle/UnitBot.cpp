@@ -24,15 +24,12 @@ constexpr float kSinkDepth = -2.0f;
 constexpr float kSinkTime = 5.0f;
 constexpr float kRemoveAfterSinking = 0.2f;
 
-BattleController* Controller() {
-    return BattleController::Instance.Get();
-}
 } // namespace
 
 void UnitBot::Start() {
     _rb = GetComponent<Platform::Rigidbody>();
     _unit = GetComponent<Unit>();
-    BattleController* controller = Controller();
+    BattleController* controller = BattleController::Instance.For(*this);
     if (controller) controller->OnBattleStart.AddListener(*this, [this] { WalkStart(); });
     alreadyAttacked = true;
     if (!controller || !_unit) return;
@@ -90,7 +87,8 @@ void UnitBot::FixedUpdate() {
     if (TargetFallen()) {
         playerInAttackRange = false;
         _stageUnit = StageUnit::Walk;
-        if (BattleController* controller = Controller(); controller && _unit) controller->SetupUnit(*_unit);
+        if (BattleController* controller = BattleController::Instance.For(*this); controller && _unit)
+            controller->SetupUnit(*_unit);
     }
     if (isEnd) {
         SetRun(false);
@@ -192,9 +190,8 @@ void UnitBot::DeadUnit() {
     gameObject().layer = defaultLayer >= 0 ? defaultLayer : 0;
     isDie = true;
     const Unit* target = _targetUnit.Get();
-    if (_unit && _unit->Type() != UnitBattleType::Allies && target && target->Type() == UnitBattleType::Player &&
-        Player::KillsCounter::Instance)
-        Player::KillsCounter::Instance->AddKills();
+    if (_unit && _unit->Type() != UnitBattleType::Allies && target && target->Type() == UnitBattleType::Player)
+        Player::KillsCounter::Instance.With(*this, [](Player::KillsCounter& kills) { kills.AddKills(); });
 
     std::vector<Platform::Collider*> colliders;
     gameObject().GetComponents(colliders);

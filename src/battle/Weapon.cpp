@@ -1,6 +1,6 @@
 #include "battle/Weapon.h"
 
-#include "battle/BattleNames.h"
+#include "shared/SceneNames.h"
 #include "battle/HitBox.h"
 #include "platform/scene/Scene.h"
 #include "settings/SettingsController.h"
@@ -10,8 +10,9 @@ namespace Quillnest::Cor::Weapons {
 namespace {
 constexpr int kHeroHitVibration = 27;
 
-bool VibrationOff() {
-    return Settings::SettingsController::Instance && Settings::SettingsController::Instance->ISOffVibration();
+bool VibrationOff(const Platform::Component& asker) {
+    const Settings::SettingsController* settings = Settings::SettingsController::Instance.For(asker);
+    return settings && settings->ISOffVibration();
 }
 } // namespace
 
@@ -27,15 +28,15 @@ void Weapon::Spell(bool isOn) {
 void Weapon::OnTriggerEnter(Platform::Collider& other) {
     // Armed means the volume is enabled.
     if (!_collisionWeapon || !_collisionWeapon->enabled()) return;
-    if (other.gameObject().tag != BattleNames::HitTrigger) return;
+    if (other.gameObject().tag != SceneNames::HitTrigger) return;
     Units::HitBox* hitBox = other.GetComponent<Units::HitBox>();
     if (!spell) {
         if (hitBox) hitBox->Damage(powerWeapon);
-        if (isPlayerWeapon && !VibrationOff()) engine().vibration().Vibrate(kHeroHitVibration);
+        if (isPlayerWeapon && !VibrationOff(*this)) engine().vibration().Vibrate(kHeroHitVibration);
         AttackActive(false);
         return;
     }
-    if (isPlayerWeapon && !VibrationOff()) engine().vibration().Vibrate(kHeroHitVibration);
+    if (isPlayerWeapon && !VibrationOff(*this)) engine().vibration().Vibrate(kHeroHitVibration);
     const Platform::GameObject* holder = gameObject().parent();
     const glm::vec3 from = holder ? holder->transform.position() : transform().position();
     if (hitBox) hitBox->DamageAndPush(from, powerWeapon);

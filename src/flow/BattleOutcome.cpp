@@ -2,6 +2,6 @@
 
 namespace Quillnest::Cor {
 
-Platform::Handle<BattleOutcome> BattleOutcome::Current;
+Platform::SceneSlot<BattleOutcome> BattleOutcome::Current{"BattleController"};
 
 } // namespace Quillnest::Cor

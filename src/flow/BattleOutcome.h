@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/scene/SceneEvent.h"
+#include "platform/scene/SceneSlot.h"
 
 namespace Quillnest::Cor {
 
@@ -9,7 +9,7 @@ namespace Quillnest::Cor {
 // The battle controller is the one; it sets `Current` on creation.
 class BattleOutcome : public Platform::Component {
 public:
-    static Platform::Handle<BattleOutcome> Current;
+    static Platform::SceneSlot<BattleOutcome> Current;
 
     virtual Platform::SceneEvent& WinEvent() = 0;
 };

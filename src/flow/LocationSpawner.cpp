@@ -13,8 +13,10 @@ void LocationSpawner::Awake() {
 }
 
 void LocationSpawner::Start() {
-    if (isBattle && BattleOutcome::Current)
-        BattleOutcome::Current->WinEvent().AddListener(*this, [this] { NewIndexLocation(); });
+    if (!isBattle) return;
+    BattleOutcome::Current.With(*this, [this](BattleOutcome& battle) {
+        battle.WinEvent().AddListener(*this, [this] { NewIndexLocation(); });
+    });
 }
 
 void LocationSpawner::LoadLocation() {

@@ -184,5 +184,55 @@ TEST_F(UiTest, JoystickCentresWhereTheFingerLandsAndReportsItsOffset) {
     EXPECT_FALSE(stick->isInput);
 }
 
+TEST_F(UiTest, TwoFingersHoldTwoSticksAtOnce) {
+    Joystick* sticks[2] = {};
+    Load([&](Scene& s) {
+        for (int i = 0; i < 2; ++i) {
+            GameObject& o = s.CreateObject(i == 0 ? "MoveStick" : "LookStick");
+            UiRect& r = o.AddComponent<UiRect>();
+            r.anchor = r.pivot = glm::vec2(static_cast<float>(i), 1.0f);
+            r.size = {640, 360}; // the lower half, left and right: full deflection at 180 units
+            sticks[i] = &o.AddComponent<Joystick>();
+        }
+    });
+    auto send = [&](PointerInput::Kind kind, int finger, glm::vec2 at) {
+        engine.QueuePointer({kind, finger, at});
+    };
+    send(PointerInput::Kind::Down, 1, {300, 500});
+    send(PointerInput::Kind::Down, 2, {1000, 600});
+    send(PointerInput::Kind::Move, 1, {300, 410});  // up, half way
+    send(PointerInput::Kind::Move, 2, {1180, 600}); // right, all the way
+    Frames(1);
+    EXPECT_TRUE(sticks[0]->isInput && sticks[1]->isInput);
+    EXPECT_EQ(sticks[0]->center(), glm::vec2(300, 500));
+    EXPECT_EQ(sticks[1]->center(), glm::vec2(1000, 600));
+    EXPECT_NEAR(sticks[0]->Vertical(), 0.5f, 1e-5f);
+    EXPECT_NEAR(sticks[0]->Horizontal(), 0.0f, 1e-5f);
+    EXPECT_NEAR(sticks[1]->Horizontal(), 1.0f, 1e-5f);
+
+    // The first finger lifts; the second keeps its stick, and a new finger takes the first one.
+    send(PointerInput::Kind::Up, 1, {300, 410});
+    Frames(1);
+    EXPECT_FALSE(sticks[0]->isInput);
+    EXPECT_EQ(sticks[0]->Direction(), glm::vec2(0.0f));
+    EXPECT_TRUE(sticks[1]->isInput);
+    send(PointerInput::Kind::Down, 3, {100, 650});
+    send(PointerInput::Kind::Move, 3, {100, 740}); // dragged off the screen's edge: still held
+    Frames(1);
+    EXPECT_TRUE(sticks[0]->isInput);
+    EXPECT_EQ(sticks[0]->center(), glm::vec2(100, 650));
+    EXPECT_NEAR(sticks[0]->Vertical(), -0.5f, 1e-5f);
+    EXPECT_NEAR(sticks[1]->Horizontal(), 1.0f, 1e-5f);
+
+    // Hidden while held: it lets go at once, and the finger's later moves do not bring it back.
+    sticks[0]->gameObject().SetActive(false);
+    EXPECT_FALSE(sticks[0]->isInput);
+    sticks[0]->gameObject().SetActive(true);
+    send(PointerInput::Kind::Move, 3, {100, 600});
+    Frames(1);
+    EXPECT_FALSE(sticks[0]->isInput);
+    EXPECT_EQ(sticks[0]->Direction(), glm::vec2(0.0f));
+}
+
 } // namespace
 } // namespace Platform::Testing

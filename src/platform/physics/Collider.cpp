@@ -66,15 +66,14 @@ void Collider::SyncToBody() {
         world.SetEnabled(body_, wanted);
         bodyEnabled_ = wanted;
     }
-    // Unmoved bodies are left alone so a still scene costs nothing per step.
-    if (kind_ != BodyKind::Dynamic) {
-        const glm::vec3 position = transform().position();
-        const glm::quat rotation = transform().rotation();
-        if (position != lastPosition_ || rotation != lastRotation_) {
-            world.SetPose(body_, position, rotation);
-            lastPosition_ = position;
-            lastRotation_ = rotation;
-        }
+    // Unmoved bodies are left alone so a still scene costs nothing per step. A simulated body
+    // last wrote its own transform, so a difference means code moved it.
+    const glm::vec3 position = transform().position();
+    const glm::quat rotation = transform().rotation();
+    if (position != lastPosition_ || rotation != lastRotation_) {
+        world.SetPose(body_, position, rotation);
+        lastPosition_ = position;
+        lastRotation_ = rotation;
     }
     if (const glm::vec3 scale = transform().lossyScale(); scale != lastScale_) {
         world.SetScale(body_, scale);
@@ -87,6 +86,13 @@ void Collider::SyncFromBody() {
     PhysicsWorld& world = World();
     transform().SetPosition(world.Position(body_));
     transform().SetRotation(world.Rotation(body_));
+    lastPosition_ = transform().position();
+    lastRotation_ = transform().rotation();
+}
+
+void Collider::SetFriction(float value) {
+    friction = value;
+    if (body_) World().SetFriction(body_, value);
 }
 
 void Rigidbody::Awake() {

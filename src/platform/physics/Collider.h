@@ -13,7 +13,12 @@ class Rigidbody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // The physics material's friction: one coefficient for sliding and for starting to slide.
+    // Two touching bodies rub with the product of theirs, so 0 on either side slides freely.
     float friction = 0.6f;
+
+    // Takes effect from the next physics step.
+    void SetFriction(float value);
 
     BodyId body() const { return body_; }
     Rigidbody* attachedRigidbody() const;
@@ -27,8 +32,10 @@ private:
     friend class Rigidbody;
     PhysicsWorld& World() const;
     void MakeBody();
-    void SyncToBody();   // before a step: the transform is the truth
-    void SyncFromBody(); // after a step: a simulated body moves its transform
+    // Before a step the transform is the truth: a simulated body whose transform code moved
+    // since the last step is teleported there. After a step a simulated body moves its transform.
+    void SyncToBody();
+    void SyncFromBody();
     BodyId body_ = 0;
     BodyKind kind_ = BodyKind::None;
     bool bodyEnabled_ = true;

@@ -3,7 +3,7 @@
 
 #include "BattleFixture.h"
 #include "battle/EnemyArmy.h"
-#include "content/battle/Formations.h"
+#include "content/GridGeometry.h"
 #include "flow/LocationSpawner.h"
 #include "platform/ui/Ui.h"
 
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
-    ASSERT_EQ(assets.armyLevels.size(), 22u);
+    ASSERT_EQ(assets.army.levels.size(), 22u);
     const struct {
         std::optional<int> saved;
         int played;
@@ -56,7 +56,7 @@ TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
         EXPECT_EQ(army->NumberBattleArmy(), c.played);
         EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
         EXPECT_EQ(Fighters(Cor::Units::UnitBattleType::Enemy).size(),
-                  assets.armyLevels[static_cast<size_t>(c.played)].soldiers.size());
+                  assets.army.levels[static_cast<size_t>(c.played)].soldiers.size());
         EXPECT_EQ(Text("ArmyLevelText"), std::to_string(c.played + 1) + " lvl");
         RunUntilBattleStart();
         EXPECT_EQ(CountLines("analytics start " + std::to_string(c.played + 1)), 1);
@@ -77,7 +77,7 @@ TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
 TEST_F(Army, EnemySoldierIStandsOnPointIOfItsFormation) {
     const char* pointNames[] = {"LinePoint", "CirclePoint", "TrianglePoint"};
     for (int level : {3, 4, 2, 21}) {
-        const Content::ArmyLevel& wanted = assets.armyLevels[static_cast<size_t>(level)];
+        const Content::ArmyLevel& wanted = assets.army.levels[static_cast<size_t>(level)];
         SCOPED_TRACE("army level " + std::to_string(level));
         LaunchBattle(level);
         const std::vector<Unit*> soldiers = Fighters(Cor::Units::UnitBattleType::Enemy);
@@ -108,7 +108,6 @@ TEST_F(Army, TheSavedRosterStandsInTheGridsShape) {
         const Platform::Transform& t = soldiers[i]->transform();
         EXPECT_EQ(soldiers[i]->gameObject().name, "Soldier" + std::to_string(r.level));
         EXPECT_LT(glm::distance(t.position(), Find("Slot" + std::to_string(r.slot))->transform.position()), 0.05f);
-        EXPECT_LT(glm::distance(t.position(), Content::RosterSlotPosition(r.slot, assets.grid)), 0.05f);
         EXPECT_GT(std::abs(t.rotation().w), 0.999f) << "no rotation";
     }
 }

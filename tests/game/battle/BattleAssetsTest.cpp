@@ -64,13 +64,13 @@ TEST(BattleAssets, EveryFaultNamesItsFileAndField) {
 
 TEST(BattleAssets, TheShippedArmiesFitTheirFormationsAndGrowHarder) {
     const Content::Assets assets = Content::LoadAssets(RANKS_ASSETS_SOURCE);
-    ASSERT_GE(assets.armyLevels.size(), 20u);
+    ASSERT_GE(assets.army.levels.size(), 20u);
     // Strength as the sum of the soldiers' hit points times their power: never falling.
     double previous = 0.0;
-    for (size_t i = 0; i < assets.armyLevels.size(); ++i) {
+    for (size_t i = 0; i < assets.army.levels.size(); ++i) {
         double strength = 0.0;
-        for (int level : assets.armyLevels[i].soldiers) {
-            const Content::SoldierStats& s = assets.battle.soldiers[static_cast<size_t>(level - 1)];
+        for (int level : assets.army.levels[i].soldiers) {
+            const Content::SoldierStats& s = assets.battle.Stats(level);
             strength += s.health * s.power;
         }
         EXPECT_GE(strength, previous) << "level " << i;

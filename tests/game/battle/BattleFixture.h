@@ -11,8 +11,9 @@
 #include "battle/UnitBot.h"
 #include "battle/Weapon.h"
 #include "content/Layers.h"
-#include "content/battle/BattleSoldiers.h"
-#include "content/battle/HeroStandIn.h"
+#include "content/templates/ArmySoldiers.h"
+#include "content/templates/BloodSplash.h"
+#include "content/templates/HeroStandIn.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 
@@ -78,7 +79,7 @@ protected:
     static HitBox& Zone(const Handle<GameObject>& o, const char* name) {
         return *o->FindChild(name)->GetComponent<HitBox>();
     }
-    BattleController& Controller() { return *BattleController::Instance; }
+    BattleController& Controller() { return *BattleController::Instance.Get(); }
 
     // Runs frames until `count` more physics steps have run.
     void StepPhysics(int count = 1) {
