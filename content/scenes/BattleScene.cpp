@@ -45,7 +45,7 @@ const glm::vec3 kHeroPlace{0.0f, 0.0f, -11.0f};
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
-    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 19.0f, -25.0f}, {0.0f, 0.0f, 1.0f}, 50.0f).background = {
+    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 12.0f, -16.0f}, {0.0f, 0.0f, 1.5f}, 50.0f).background = {
         0.55f, 0.72f, 0.90f, 1.0f};
     GameObject& ground = scene.CreateObject("ArenaGround");
     ground.layer = Layers::Ground;

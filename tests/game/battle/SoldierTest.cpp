@@ -83,7 +83,7 @@ TEST_F(Soldiers, AFallenTargetIsReplacedAtTheNextPhysicsStep) {
         AddHero(scene, {0, 0, -30});
         AddSoldier(scene, Side::Allies, 1, {0, 0, 0});
         AddSoldier(scene, Side::Enemy, 1, {0, 0, 1.3f});  // its first target
-        AddSoldier(scene, Side::Enemy, 1, {1.0f, 0, 0.9f}); // in reach too, not closer than 1
+        AddSoldier(scene, Side::Enemy, 1, {0.9f, 0, 0.6f}); // in reach too, not closer than 1
         log = &scene.CreateObject("Log").AddComponent<StepLog>();
     });
     for (const auto& fighter : {allies[0], enemies[0], enemies[1]})
