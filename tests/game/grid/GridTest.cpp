@@ -212,7 +212,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
     namespace Cor = Quillnest::Cor;
     Platform::MemorySaveStore store;
     Platform::Engine engine(store, 3);
-    const Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+    const Content::Assets assets = TestAssets();
     engine.RegisterScene(9, [&assets](Platform::Scene& s) {
         Content::MakeCamera(s, "MainCamera", nullptr, {0, 10, -10}, {0, 0, 0});
         auto& managers = s.CreateObject("Managers");
