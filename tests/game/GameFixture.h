@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "shared/UnitType.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,10 +26,17 @@ protected:
     Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
     std::vector<std::string> trace; // "time line"
     std::vector<std::string> saves; // "key value" of every save, in order
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings; // the engine's and the store's
 
-    void Launch(int sceneIndex, std::uint64_t seed = 7) {
-        engine = std::make_unique<Platform::Engine>(store, seed);
+    GameFixture() {
+        Quillnest::Cor::Helpers::RegisterSaveEnums();
+        store.onWarning = [this](const std::string& w) { warnings.push_back(w); };
+    }
+
+    void Launch(int sceneIndex, std::uint64_t seed = 7) { LaunchOn(store, sceneIndex, seed); }
+    // The same on another store (a file, say).
+    void LaunchOn(Platform::SaveStore& on, int sceneIndex, std::uint64_t seed = 7) {
+        engine = std::make_unique<Platform::Engine>(on, seed);
         engine->traceSink = [this](const std::string& line) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%.3f ", engine->time().time);
