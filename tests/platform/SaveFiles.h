@@ -3,6 +3,7 @@
 // file, a look at the write-ahead log's frames, and a forked child that ends like a killed app.
 
 #include "platform/SaveStore.h"
+#include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,8 +16,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace SaveFiles {
@@ -77,20 +76,8 @@ inline std::vector<Frame> Frames(const std::string& log) {
     return frames;
 }
 
-// Runs `body` in a forked child that then ends with _exit(0): no exit handlers, no destructors of
-// the caller's objects. (Objects local to `body` are destroyed when it returns: a body that must
-// leave a store open, as a killed app does, ends with _exit itself.) Returns the child's exit
-// code, or -1 when it did not exit.
 inline int InChild(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return KilledChild::Run(body);
 }
 
 // Registers a small enumeration of its own under SaveType::UnitType while it lives: the store's
