@@ -54,11 +54,13 @@ std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
     std::vector<std::string> warnings;
     std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
     for (std::size_t i = 0; i < warnings.size(); ++i)
-        std::fprintf(stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
-                     !store && i + 1 == warnings.size() ? "; playing without saving: progress will not be kept"
-                                                        : "");
+        std::fprintf(
+            stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
+            !store && i + 1 == warnings.size() ? "; playing without saving: progress will not be kept" : "");
     if (!store) store = std::make_unique<Platform::MemorySaveStore>();
-    store->onWarning = [](const std::string& line) { std::fprintf(stderr, "ranks: warning: %s\n", line.c_str()); };
+    store->onWarning = [](const std::string& line) {
+        std::fprintf(stderr, "ranks: warning: %s\n", line.c_str());
+    };
     return store;
 }
 

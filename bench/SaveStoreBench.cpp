@@ -136,8 +136,10 @@ void Reshuffle(SaveStore& store, std::uint32_t i) {
     GridSave(store, levels);
 }
 
-#define RANKS_SAVE_BENCH(name, sync, grouped, action)                                                       \
-    void BM_##name(benchmark::State& s) { Measure(s, sync, grouped, action); }                             \
+#define RANKS_SAVE_BENCH(name, sync, grouped, action)                                                        \
+    void BM_##name(benchmark::State& s) {                                                                    \
+        Measure(s, sync, grouped, action);                                                                   \
+    }                                                                                                        \
     BENCHMARK(BM_##name)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(3)
 
 const auto kSettingsChanging = [](SaveStore& s, std::uint32_t i) { Settings(s, i, true); };

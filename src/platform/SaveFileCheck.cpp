@@ -122,8 +122,8 @@ std::string ReadLog(const fs::path& wal, std::uintmax_t size, const fs::path& sh
         // the index says that frames had been committed.
         const auto committed = CommittedFramesInShm(shm, nullptr);
         if (!committed || *committed == 0) return {};
-        return "it is cut short inside its header (" + std::to_string(size) + " bytes) but its index counts " +
-               std::to_string(*committed) + " committed frame(s)";
+        return "it is cut short inside its header (" + std::to_string(size) +
+               " bytes) but its index counts " + std::to_string(*committed) + " committed frame(s)";
     }
     const std::uint32_t magic = Big32(&h[0]);
     log.big = (magic & 1) != 0;
@@ -138,8 +138,9 @@ std::string ReadLog(const fs::path& wal, std::uintmax_t size, const fs::path& sh
     const auto frames = static_cast<std::uint32_t>((size - kWalHeader) / frameSize);
     std::vector<unsigned char> frame(frameSize);
     std::set<std::uint32_t> uncommitted;
-    auto read = [&](std::uint32_t i) { return ReadAt(in, kWalHeader + std::uintmax_t(i) * frameSize,
-                                                     frame.data(), frameSize); };
+    auto read = [&](std::uint32_t i) {
+        return ReadAt(in, kWalHeader + std::uintmax_t(i) * frameSize, frame.data(), frameSize);
+    };
     auto sumOf = [&](Sum seed) {
         return Checksum(Checksum(seed, frame.data(), 8, log.big), frame.data() + kFrameHeader, log.pageSize,
                         log.big);
@@ -165,7 +166,8 @@ std::string ReadLog(const fs::path& wal, std::uintmax_t size, const fs::path& sh
         // every checkpoint) and a kill can only cut the last frame short, so a whole frame of
         // this log that fails its checks is damage.
         if (ours())
-            return "frame " + std::to_string(broken + 1) + " of " + std::to_string(frames) + " fails its checks";
+            return "frame " + std::to_string(broken + 1) + " of " + std::to_string(frames) +
+                   " fails its checks";
         // A frame whose salts were hit: a later commit frame of this log that checks out on its
         // own (seeded by the checksum its predecessor stored) is a commit that SQLite would drop.
         Sum previous = stored();
@@ -234,9 +236,10 @@ SaveFileCheck CheckSaveFiles(const std::string& pathText) {
     const std::uintmax_t expected = header.pages != 0 ? std::uintmax_t(header.pages) * pageSize
                                                       : (mainSize + pageSize - 1) / pageSize * pageSize;
     if (mainSize != expected)
-        check.mainDamage = std::string(mainSize < expected ? "the file is cut short" : "the file runs past its last page") +
-                           ": it holds " + std::to_string(mainSize) + " bytes but its header counts " +
-                           std::to_string(expected / pageSize) + " pages of " + std::to_string(pageSize) + " bytes";
+        check.mainDamage =
+            std::string(mainSize < expected ? "the file is cut short" : "the file runs past its last page") +
+            ": it holds " + std::to_string(mainSize) + " bytes but its header counts " +
+            std::to_string(expected / pageSize) + " pages of " + std::to_string(pageSize) + " bytes";
     return check;
 }
 

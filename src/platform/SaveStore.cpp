@@ -139,8 +139,8 @@ struct Connection {
 // What an open read from the file.
 struct Contents {
     std::map<std::string, SaveValue> entries;
-    std::set<std::string> unreadable;  // keys of skipped entries
-    std::vector<std::string> skipped;  // one line per skipped entry
+    std::set<std::string> unreadable; // keys of skipped entries
+    std::vector<std::string> skipped; // one line per skipped entry
     std::size_t skippedCount = 0;
     bool fresh = false;
 };
@@ -293,7 +293,8 @@ OpenResult ReadStore(sqlite3* db, Contents& contents, std::string& why) {
             skip(key, rowWhy);
     }
     if (contents.skippedCount > kMaxSkipWarnings)
-        contents.skipped.push_back("save store: skipped " + std::to_string(contents.skippedCount - kMaxSkipWarnings) +
+        contents.skipped.push_back("save store: skipped " +
+                                   std::to_string(contents.skippedCount - kMaxSkipWarnings) +
                                    " more entries that are not values of ours");
     if (rc != SQLITE_DONE) {
         why = ErrorText(db, rc);
@@ -433,7 +434,8 @@ OpenResult TryOpen(const std::string& path, Access access, SaveSync sync, Connec
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = Prepare(out.db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)", &out.upsert);
+        rc = Prepare(out.db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+                     &out.upsert);
     if (rc == SQLITE_OK) rc = Prepare(out.db, "BEGIN IMMEDIATE", &out.begin);
     if (rc == SQLITE_OK) rc = Prepare(out.db, "COMMIT", &out.commit);
     if (rc == SQLITE_OK) rc = Prepare(out.db, "ROLLBACK", &out.rollback);
@@ -526,7 +528,8 @@ std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text) 
         }
         if (const SaveEnumInfo* info = SaveStore::FindEnum(type))
             for (std::size_t i = 0; i < info->names.size(); ++i)
-                if (text == info->names[i]) return SaveValue::Unit(info->first + static_cast<std::int32_t>(i));
+                if (text == info->names[i])
+                    return SaveValue::Unit(info->first + static_cast<std::int32_t>(i));
         return std::nullopt;
     }
     }
@@ -559,8 +562,8 @@ void SaveStore::Warn(const std::string& line) const {
 namespace {
 template <typename T, typename Get>
 T LoadAs(const std::map<std::string, SaveValue>& entries, std::set<std::string>& warned,
-         const std::function<void(const std::string&)>& warn, const std::string& key, SaveType type, T fallback,
-         Get get) {
+         const std::function<void(const std::string&)>& warn, const std::string& key, SaveType type,
+         T fallback, Get get) {
     auto it = entries.find(key);
     if (it == entries.end()) return fallback;
     if (it->second.type != type) {
@@ -574,23 +577,27 @@ T LoadAs(const std::map<std::string, SaveValue>& entries, std::set<std::string>&
 } // namespace
 
 bool SaveStore::LoadBool(const std::string& key, bool fallback) {
-    return LoadAs(entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Bool,
-                  fallback, [](const SaveValue& v) { return v.intValue != 0; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Bool, fallback,
+        [](const SaveValue& v) { return v.intValue != 0; });
 }
 
 std::int32_t SaveStore::LoadInt(const std::string& key, std::int32_t fallback) {
-    return LoadAs(entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Int,
-                  fallback, [](const SaveValue& v) { return v.intValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Int, fallback,
+        [](const SaveValue& v) { return v.intValue; });
 }
 
 float SaveStore::LoadFloat(const std::string& key, float fallback) {
-    return LoadAs(entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Float,
-                  fallback, [](const SaveValue& v) { return v.floatValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Float, fallback,
+        [](const SaveValue& v) { return v.floatValue; });
 }
 
 std::int32_t SaveStore::LoadUnitType(const std::string& key, std::int32_t fallback) {
-    return LoadAs(entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key,
-                  SaveType::UnitType, fallback, [](const SaveValue& v) { return v.intValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::UnitType,
+        fallback, [](const SaveValue& v) { return v.intValue; });
 }
 
 std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
@@ -641,8 +648,8 @@ SqliteSaveStore::SqliteSaveStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 
 SqliteSaveStore::~SqliteSaveStore() = default;
 
-std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, std::vector<std::string>& warnings,
-                                                       SaveSync sync) {
+std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
+                                                       std::vector<std::string>& warnings, SaveSync sync) {
     warnings.clear();
     const std::string shown = Printable(path);
     const auto cannot = [&](const std::string& why) {
@@ -664,9 +671,9 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, 
     Contents contents;
     std::string why;
     const SaveFileCheck check = CheckSaveFiles(path);
-    OpenResult result = OpenResult::Damaged;
-    std::optional<std::string> logCopy; // where a damaged log was copied, with the file
+    std::optional<std::string> logCopy; // where a damaged log was copied, with its file
     std::string copyWhy;                // why it could not be
+    OpenResult result = OpenResult::Damaged;
     if (!check.mainDamage.empty()) {
         why = check.mainDamage;
     } else {
@@ -674,29 +681,11 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, 
         result = TryOpen(path, Access::Write, sync, *db, contents, why);
     }
 
-    if (result == OpenResult::Failed) { // cannot write: read what is there, keep saves in memory
-        const std::string writeWhy = why;
-        contents = {};
-        db->Close();
-        result = TryOpen(path, Access::ReadOnly, sync, *db, contents, why);
-        std::error_code sizeEc;
-        const bool noLog = !Exists(path + "-wal") || fs::file_size(path + "-wal", sizeEc) == 0;
-        if (result == OpenResult::Failed && noLog) { // no log to miss: read the file as it is
-            contents = {};
-            db->Close();
-            result = TryOpen(path, Access::Immutable, sync, *db, contents, why);
-        }
-        db->Close();
-        if (result == OpenResult::Damaged)
-            return cannot("it is damaged (" + Printable(why) + ") and cannot be written, so it was left as it is");
-        if (result != OpenResult::Ok) return cannot(writeWhy);
-        warnings.push_back("save store: " + shown + " cannot be written (" + writeWhy +
-                           "): the saved progress is loaded, but progress from now on will not be kept");
-    } else if (result == OpenResult::Damaged) {
-        db = std::make_unique<Db>(); // closes the damaged file without touching it
+    if (result == OpenResult::Damaged) { // keep the whole set aside and start anew
+        db = std::make_unique<Db>();     // closes the damaged file without touching it
         db->path = path;
         contents = {};
-        if (logCopy) { // the whole set is moved aside below: the copy is not needed
+        if (logCopy) { // the log goes aside with its file below: the copy is not needed
             fs::remove(*logCopy, ec);
             fs::remove(*logCopy + "-wal", ec);
         }
@@ -709,17 +698,36 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, 
             return cannot(freshWhy + " (the damaged file was kept as " + Printable(*kept) + ")");
         warnings.push_back("save store: " + shown + " could not be read as a save (" + Printable(why) +
                            "); kept it as " + Printable(*kept) + " and started a new save");
-        result = OpenResult::Damaged; // said: the log went aside with the file
-    }
-    if (!check.logDamage.empty() && check.mainDamage.empty() && result == OpenResult::Ok) {
-        if (logCopy) {
+    } else {
+        if (result == OpenResult::Failed) { // cannot write: read what is there, keep saves in memory
+            const std::string writeWhy = why;
+            contents = {};
+            db->Close();
+            result = TryOpen(path, Access::ReadOnly, sync, *db, contents, why);
+            std::error_code sizeEc;
+            const bool noLog = !Exists(path + "-wal") || fs::file_size(path + "-wal", sizeEc) == 0;
+            if (result == OpenResult::Failed && noLog) { // no log to miss: read the file as it is
+                contents = {};
+                db->Close();
+                result = TryOpen(path, Access::Immutable, sync, *db, contents, why);
+            }
+            db->Close();
+            if (result == OpenResult::Damaged)
+                return cannot("it is damaged (" + Printable(why) +
+                              ") and cannot be written, so it was left as it is");
+            if (result != OpenResult::Ok) return cannot(writeWhy);
+            warnings.push_back("save store: " + shown + " cannot be written (" + writeWhy +
+                               "): the saved progress is loaded, but progress from now on will not be kept");
+        }
+        if (!check.logDamage.empty() && logCopy) {
             // Fold the intact commits into the file and drop the damaged rest of the log, so that
             // the next launch does not find the same damage again.
-            if (db->db) sqlite3_wal_checkpoint_v2(db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            if (db->db)
+                sqlite3_wal_checkpoint_v2(db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
                                "); kept it as " + Printable(*logCopy) +
                                "-wal and loaded the saves from before the damage");
-        } else {
+        } else if (!check.logDamage.empty()) {
             warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
                                ") and could not be copied aside (" + copyWhy +
                                "); loaded the saves from before the damage");

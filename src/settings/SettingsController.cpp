@@ -30,8 +30,8 @@ void SettingsController::Load() {
     isOffVibration = store.LoadBool(SaveKeys::IsOffVibration, isOffVibration);
     const float loaded = store.LoadFloat(SaveKeys::Sensetivety, sensetivety);
     if (!std::isfinite(loaded)) {
-        engine().Warn("saved value " + std::string(SaveKeys::Sensetivety) + " = " + Platform::FormatFloat(loaded) +
-                      " is no sensitivity; the scene value is used");
+        engine().Warn("saved value " + std::string(SaveKeys::Sensetivety) + " = " +
+                      Platform::FormatFloat(loaded) + " is no sensitivity; the scene value is used");
         return;
     }
     sensetivety = loaded;

@@ -173,8 +173,8 @@ TEST(Runner, SavePathThatIsNoFilePlaysWithoutSavingInOneLine) {
     std::filesystem::create_directories(dir.path() / "folder");
     for (const std::string& path : {dir.File("folder"), std::string("/dev/null")}) {
         SCOPED_TRACE(path);
-        RunResult run = RunRanks({"--headless", "--scene", "2", "--seconds", "0.5", "--save", path,
-                                  "--set", "ammountMoney=int:5", "--dump-save"},
+        RunResult run = RunRanks({"--headless", "--scene", "2", "--seconds", "0.5", "--save", path, "--set",
+                                  "ammountMoney=int:5", "--dump-save"},
                                  dir);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -188,15 +188,16 @@ TEST(Runner, SavePathThatIsNoFilePlaysWithoutSavingInOneLine) {
 // `--set` takes the soldier levels by the names that the game registers for its saves.
 TEST(Runner, SetTakesUnitTypeNames) {
     TempDir dir;
-    RunResult run = RunRanks({"--headless", "--scene", "2", "--seconds", "0.2", "--save", dir.File("n.db"),
-                              "--set", "i.unitType0=UnitType:UnitLvl_3", "--set", "i.unitType1=UnitType:NullUnit",
-                              "--dump-save"},
-                             dir);
+    RunResult run =
+        RunRanks({"--headless", "--scene", "2", "--seconds", "0.2", "--save", dir.File("n.db"), "--set",
+                  "i.unitType0=UnitType:UnitLvl_3", "--set", "i.unitType1=UnitType:NullUnit", "--dump-save"},
+                 dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.Has("i.unitType0 UnitType 3"));
     EXPECT_TRUE(run.Has("i.unitType1 UnitType 0"));
     for (const char* bad : {"i.unitType0=UnitType:UnitLvl_10", "i.unitType0=UnitType:10"}) {
-        RunResult refused = RunRanks({"--headless", "--seconds", "0.1", "--save", dir.File("n.db"), "--set", bad}, dir);
+        RunResult refused =
+            RunRanks({"--headless", "--seconds", "0.1", "--save", dir.File("n.db"), "--set", bad}, dir);
         EXPECT_EQ(refused.exitCode, 2) << bad;
     }
 }

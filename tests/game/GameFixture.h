@@ -24,8 +24,8 @@ protected:
     Platform::MemorySaveStore store;
     std::unique_ptr<Platform::Engine> engine;
     Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
-    std::vector<std::string> trace; // "time line"
-    std::vector<std::string> saves; // "key value" of every save, in order
+    std::vector<std::string> trace;    // "time line"
+    std::vector<std::string> saves;    // "key value" of every save, in order
     std::vector<std::string> warnings; // the engine's and the store's
 
     GameFixture() {

@@ -24,7 +24,9 @@ protected:
         dir_ = fs::temp_directory_path() / ("ranks-save-on-disk-" + std::to_string(rd()));
         fs::create_directories(dir_);
         path_ = (dir_ / "save.db").string();
-        store.commitProbe = [this](Platform::SaveCommitPoint p) { commits += p == Platform::SaveCommitPoint::After; };
+        store.commitProbe = [this](Platform::SaveCommitPoint p) {
+            commits += p == Platform::SaveCommitPoint::After;
+        };
     }
     void TearDown() override {
         engine.reset();

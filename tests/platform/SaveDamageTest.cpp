@@ -122,26 +122,42 @@ const std::vector<Case>& Cases() {
              const std::string bytes = ReadBytes(p);
              WriteBytes(p, bytes.substr(0, bytes.size() / 2));
          },
-         Outcome::NewStore, {}, {}, {}, "cut short"},
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "cut short"},
         {"cut short by its last page",
          [](const std::string& p) {
              MakeOurStore(p);
              const std::string bytes = ReadBytes(p);
              WriteBytes(p, bytes.substr(0, bytes.size() - 4096));
          },
-         Outcome::NewStore, {}, {}, {}, "header counts"},
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "header counts"},
         {"longer than its pages",
          [](const std::string& p) {
              MakeOurStore(p);
              WriteBytes(p, ReadBytes(p) + std::string(4096, '\0'));
          },
-         Outcome::NewStore, {}, {}, {}, "header counts"},
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "header counts"},
         {"cut short with a page that the log lacks",
          [](const std::string& p) {
              MakeLoggedStore(p);
              WriteBytes(p, ReadBytes(p).substr(0, 4096));
          },
-         Outcome::NewStore, {}, {}, {}, "lacks page"},
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "lacks page"},
         {"failing the integrity check",
          [](const std::string& p) {
              MakeOurStore(p);
@@ -150,7 +166,11 @@ const std::vector<Case>& Cases() {
                  bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
              WriteBytes(p, bytes);
          },
-         Outcome::NewStore, {}, {}, {}, "integrity check"},
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "integrity check"},
         {"another program's database",
          [](const std::string& p) {
              Sql(p, "CREATE TABLE entries (key TEXT PRIMARY KEY, type INTEGER, value);"
@@ -169,31 +189,44 @@ const std::vector<Case>& Cases() {
 
         // The file is whole, its log is not: the saves before the damage load.
         {"log: a byte of the second commit's page",
-         [](const std::string& p) { DamageCommit(p, 1, 24 + 3000); }, Outcome::LogKept, BasePlus({"k1"}),
+         [](const std::string& p) { DamageCommit(p, 1, 24 + 3000); },
+         Outcome::LogKept,
+         BasePlus({"k1"}),
          {"k2", "k3"}},
         {"log: a byte of the last commit's page",
-         [](const std::string& p) { DamageCommit(p, 2, 24 + 3000); }, Outcome::LogKept,
-         BasePlus({"k1", "k2"}), {"k3"}},
+         [](const std::string& p) { DamageCommit(p, 2, 24 + 3000); },
+         Outcome::LogKept,
+         BasePlus({"k1", "k2"}),
+         {"k3"}},
         {"log: the last commit's page, with no index left",
          [](const std::string& p) {
              DamageCommit(p, 2, 24 + 3000);
              fs::remove(p + "-shm");
          },
-         Outcome::LogKept, BasePlus({"k1", "k2"}), {"k3"}},
+         Outcome::LogKept,
+         BasePlus({"k1", "k2"}),
+         {"k3"}},
         {"log: the first commit's salt",
-         [](const std::string& p) { DamageCommit(p, 0, 8); }, Outcome::LogKept, kBase, {"k1", "k2", "k3"}},
+         [](const std::string& p) { DamageCommit(p, 0, 8); },
+         Outcome::LogKept,
+         kBase,
+         {"k1", "k2", "k3"}},
         {"log: its header's checksum",
          [](const std::string& p) {
              MakeLoggedStore(p);
              FlipByte(p + "-wal", 25);
          },
-         Outcome::LogKept, kBase, {"k1"}},
+         Outcome::LogKept,
+         kBase,
+         {"k1"}},
         {"log: cut inside its header",
          [](const std::string& p) {
              MakeLoggedStore(p);
              WriteBytes(p + "-wal", ReadBytes(p + "-wal").substr(0, 20));
          },
-         Outcome::LogKept, kBase, {"k1"}},
+         Outcome::LogKept,
+         kBase,
+         {"k1"}},
         // As a kill inside the last commit's write leaves it: that commit was never complete (the
         // log's index, written after a commit, is gone too; KillAtEveryDiskStep... has the rest).
         {"log: ends inside its last frame",
@@ -203,7 +236,9 @@ const std::vector<Case>& Cases() {
              WriteBytes(p + "-wal", log.substr(0, CommitFrames(log).back() + 1000));
              fs::remove(p + "-shm");
          },
-         Outcome::Whole, BasePlus({"k1", "k2"}), {"k3"}},
+         Outcome::Whole,
+         BasePlus({"k1", "k2"}),
+         {"k3"}},
 
         // One odd entry: the rest loads.
         {"an int stored as text",
@@ -211,19 +246,31 @@ const std::vector<Case>& Cases() {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('ammountMoney', 1, 'lots');");
          },
-         Outcome::EntrySkipped, Keys({0, 299}), {}, "ammountMoney", "text"},
+         Outcome::EntrySkipped,
+         Keys({0, 299}),
+         {},
+         "ammountMoney",
+         "text"},
         {"a float stored as an integer",
          [](const std::string& p) {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('sensetivety', 2, 1);");
          },
-         Outcome::EntrySkipped, Keys({0, 299}), {}, "sensetivety", "integer"},
+         Outcome::EntrySkipped,
+         Keys({0, 299}),
+         {},
+         "sensetivety",
+         "integer"},
         {"a bool of 2",
          [](const std::string& p) {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('isFirtLoad', 0, 2);");
          },
-         Outcome::EntrySkipped, Keys({0, 299}), {}, "isFirtLoad", "range"},
+         Outcome::EntrySkipped,
+         Keys({0, 299}),
+         {},
+         "isFirtLoad",
+         "range"},
         {"an unknown type",
          [](const std::string& p) {
              MakeOurStore(p);
@@ -247,19 +294,31 @@ const std::vector<Case>& Cases() {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('_heroPower1', 2, 1e300);");
          },
-         Outcome::EntrySkipped, Keys({0}), {}, "_heroPower1", "range"},
+         Outcome::EntrySkipped,
+         Keys({0}),
+         {},
+         "_heroPower1",
+         "range"},
         {"a UnitType outside the registered range",
          [](const std::string& p) {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('i.unitType0', 3, 12);");
          },
-         Outcome::EntrySkipped, Keys({0}), {}, "i.unitType0", "range"},
+         Outcome::EntrySkipped,
+         Keys({0}),
+         {},
+         "i.unitType0",
+         "range"},
         {"a key that is a blob",
          [](const std::string& p) {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES (x'6b0a79', 1, 5);");
          },
-         Outcome::EntrySkipped, Keys({0}), {}, "k\ny", "blob"},
+         Outcome::EntrySkipped,
+         Keys({0}),
+         {},
+         "k\ny",
+         "blob"},
 
         // A value of another type under a key that the game reads.
         {"money saved as a float",
@@ -267,13 +326,27 @@ const std::vector<Case>& Cases() {
              MakeOurStore(p);
              Sql(p, "INSERT INTO entries VALUES ('ammountMoney', 2, 1.5);");
          },
-         Outcome::WrongType, Keys({0}), {}, "ammountMoney", "float"},
+         Outcome::WrongType,
+         Keys({0}),
+         {},
+         "ammountMoney",
+         "float"},
 
         // Not a file at all.
-        {"a directory", [](const std::string& p) { fs::create_directories(p); }, Outcome::NoStore, {}, {}, {},
+        {"a directory",
+         [](const std::string& p) { fs::create_directories(p); },
+         Outcome::NoStore,
+         {},
+         {},
+         {},
          "a directory"},
-        {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, Outcome::NoStore, {}, {},
-         {}, "a pipe"},
+        {"a pipe",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         Outcome::NoStore,
+         {},
+         {},
+         {},
+         "a pipe"},
     };
     return cases;
 }
@@ -314,7 +387,8 @@ TEST_F(SaveDamage, EachCaseKeepsWhatCanBeTrustedAndSaysSoInOneLine) {
         auto store = Open(&warnings);
         for (const std::string& w : warnings)
             EXPECT_EQ(w.find('\n'), std::string::npos) << w;
-        const std::size_t expectedWarnings = c.outcome == Outcome::Whole || c.outcome == Outcome::WrongType ? 0 : 1;
+        const std::size_t expectedWarnings =
+            c.outcome == Outcome::Whole || c.outcome == Outcome::WrongType ? 0 : 1;
         ASSERT_EQ(warnings.size(), expectedWarnings) << (warnings.empty() ? "" : warnings.front());
         const std::string warning = warnings.empty() ? "" : warnings.front();
         if (!c.mentions.empty() && c.outcome != Outcome::WrongType) {
@@ -384,7 +458,8 @@ TEST_F(SaveDamage, EachCaseKeepsWhatCanBeTrustedAndSaysSoInOneLine) {
         store.reset();
         if ((c.outcome == Outcome::EntrySkipped || c.outcome == Outcome::WrongType) &&
             c.named.find('\n') == std::string::npos) {
-            EXPECT_EQ(SqlCount(path_, ("SELECT count(*) FROM entries WHERE key = '" + c.named + "'").c_str()), 1);
+            EXPECT_EQ(SqlCount(path_, ("SELECT count(*) FROM entries WHERE key = '" + c.named + "'").c_str()),
+                      1);
         }
         std::vector<std::string> again;
         auto reopened = Open(&again);
@@ -494,7 +569,8 @@ TEST_F(SaveDamage, UnwritableSaveLoadsAndSaysProgressWillNotBeKept) {
                 store->SaveInt("new", 1);
             }
             store->SaveInt("new", 2);
-            if (store->LoadInt(Key(0), 0) != 999 || store->LoadInt("new", 0) != 2) return "saves not in memory";
+            if (store->LoadInt(Key(0), 0) != 999 || store->LoadInt("new", 0) != 2)
+                return "saves not in memory";
             if (!later.empty()) return "said it again: " + later.front();
             return "";
         });

@@ -1,5 +1,5 @@
-#include "SaveFiles.h"
 #include "platform/SaveStore.h"
+#include "SaveFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -154,8 +154,12 @@ TEST(SaveStore, EqualValueSkipsTheWriteButStillCallsOnSave) {
 TEST(SaveStore, GroupsCommitOnceWhenTheOutermostCloses) {
     CountingStore store;
     std::vector<std::string> trace, probe;
-    store.onSave = [&](const std::string& k, const SaveValue& v) { trace.push_back(k + " " + SaveValueText(v)); };
-    store.commitProbe = [&](SaveCommitPoint p) { probe.push_back(p == SaveCommitPoint::Before ? "before" : "after"); };
+    store.onSave = [&](const std::string& k, const SaveValue& v) {
+        trace.push_back(k + " " + SaveValueText(v));
+    };
+    store.commitProbe = [&](SaveCommitPoint p) {
+        probe.push_back(p == SaveCommitPoint::Before ? "before" : "after");
+    };
     store.SaveInt("money", 10);
     probe.clear();
     {
@@ -177,8 +181,8 @@ TEST(SaveStore, GroupsCommitOnceWhenTheOutermostCloses) {
     EXPECT_EQ(store.writes, 1 + 4); // money, index, slot3, crystals, each once
     EXPECT_EQ(store.PendingSaves(), 0u);
     EXPECT_EQ(probe, (std::vector<std::string>{"before", "after"}));
-    EXPECT_EQ(trace, (std::vector<std::string>{"money 10", "money 5", "index 1", "slot3 1", "money 5", "crystals 0",
-                                               "crystals 0"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"money 10", "money 5", "index 1", "slot3 1", "money 5",
+                                               "crystals 0", "crystals 0"}));
     { SaveGroup empty(store); } // nothing saved: no commit
     EXPECT_EQ(store.commits, 2);
 }
@@ -457,26 +461,16 @@ TEST(SaveStoreText, UnitTypeTextFollowsTheRegisteredEnumeration) {
 
 TEST(SaveStoreText, BadTextIsRefused) {
     const std::pair<SaveType, const char*> bad[] = {
-        {SaveType::Bool, "True"},
-        {SaveType::Bool, "1"},
-        {SaveType::Bool, "yes"},
-        {SaveType::Bool, ""},
-        {SaveType::Int, "12x"},
-        {SaveType::Int, " 12"},
-        {SaveType::Int, "+12"},
-        {SaveType::Int, "1.0"},
-        {SaveType::Int, "2147483648"},
-        {SaveType::Int, ""},
-        {SaveType::Float, "1,5"},
-        {SaveType::Float, "1.5f"},
-        {SaveType::Float, ""},
-        {SaveType::Float, "1e99"},
-        {SaveType::Float, "0x1p3"},
-        {SaveType::UnitType, "10"},
-        {SaveType::UnitType, "-1"},
-        {SaveType::UnitType, "Bronze "},
-        {SaveType::UnitType, "bronze"},
-        {SaveType::UnitType, ""},
+        {SaveType::Bool, "True"},       {SaveType::Bool, "1"},
+        {SaveType::Bool, "yes"},        {SaveType::Bool, ""},
+        {SaveType::Int, "12x"},         {SaveType::Int, " 12"},
+        {SaveType::Int, "+12"},         {SaveType::Int, "1.0"},
+        {SaveType::Int, "2147483648"},  {SaveType::Int, ""},
+        {SaveType::Float, "1,5"},       {SaveType::Float, "1.5f"},
+        {SaveType::Float, ""},          {SaveType::Float, "1e99"},
+        {SaveType::Float, "0x1p3"},     {SaveType::UnitType, "10"},
+        {SaveType::UnitType, "-1"},     {SaveType::UnitType, "Bronze "},
+        {SaveType::UnitType, "bronze"}, {SaveType::UnitType, ""},
     };
     ScopedEnum medals;
     for (const auto& [type, text] : bad)

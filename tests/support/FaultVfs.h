@@ -103,9 +103,25 @@ inline int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
 }
 
 inline const sqlite3_io_methods kMethods = {
-    3,        Close,      Read,      Write,      Truncate,          Sync,   FileSize,
-    Lock,     Unlock,     CheckReservedLock,     FileControl,       SectorSize,
-    DeviceCharacteristics, ShmMap,   ShmLock,    ShmBarrier,        ShmUnmap, Fetch, Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 inline sqlite3_vfs*& RealVfs() {
