@@ -368,7 +368,10 @@ std::string Shown(const std::string& key) {
 
 } // namespace
 
-class SaveDamage : public Folder {};
+class SaveDamage : public Folder {
+protected:
+    void Check(const Case& c);
+};
 
 TEST_F(SaveDamage, EachCaseKeepsWhatCanBeTrustedAndSaysSoInOneLine) {
     ScopedEnum medals; // UnitType 0..3
@@ -376,8 +379,14 @@ TEST_F(SaveDamage, EachCaseKeepsWhatCanBeTrustedAndSaysSoInOneLine) {
         SCOPED_TRACE(c.name);
         fs::remove_all(fs::path(path_).parent_path());
         fs::create_directories(fs::path(path_).parent_path());
-        c.make(path_);
-        if (HasFatalFailure()) return;
+        Check(c);
+    }
+}
+
+// One case: a failure ends only this case.
+void SaveDamage::Check(const Case& c) {
+    {
+        ASSERT_NO_FATAL_FAILURE(c.make(path_));
         const std::string bytes = fs::is_regular_file(path_) ? ReadBytes(path_) : "";
         const bool hadLog = fs::exists(path_ + "-wal");
         const std::string logBytes = hadLog ? ReadBytes(path_ + "-wal") : "";
@@ -399,7 +408,7 @@ TEST_F(SaveDamage, EachCaseKeepsWhatCanBeTrustedAndSaysSoInOneLine) {
             EXPECT_FALSE(store);
             EXPECT_NE(warning.find(path_), std::string::npos) << warning;
             EXPECT_EQ(Listing(), listing); // no journal or log beside it
-            continue;
+            return;
         }
         ASSERT_TRUE(store);
         for (const std::string& key : c.present)
