@@ -509,9 +509,19 @@ std::string WithoutWriteAccess(const std::string& path, bool folderWritable,
         if (!folderWritable) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
         const std::string report = check();
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        for (const std::string& f : {path, path + "-wal", path + "-shm"})
+            if (fs::exists(f)) fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
         return report;
     }
     constexpr uid_t kNobody = 65534;
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::path& f : {folder.parent_path(), folder})
+        fs::permissions(f, readable);
+    for (const std::string& f : {path, path + "-wal", path + "-shm"})
+        if (fs::exists(f))
+            fs::permissions(f, readable &
+                                   ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     if (folderWritable && chown(folder.c_str(), kNobody, kNobody) != 0) return "cannot hand the folder over";
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return "no pipe";
