@@ -211,6 +211,11 @@ const std::vector<Case>& Cases() {
          Outcome::LogKept,
          kBase,
          {"k1", "k2", "k3"}},
+        {"log: the last commit's salt (only its index tells)",
+         [](const std::string& p) { DamageCommit(p, 2, 8); },
+         Outcome::LogKept,
+         BasePlus({"k1", "k2"}),
+         {"k3"}},
         {"log: its header's checksum",
          [](const std::string& p) {
              MakeLoggedStore(p);
