@@ -108,8 +108,12 @@ public:
         : options_(options), engine_(store, Seed(options)), player_(engine_, std::move(script)) {
         if (options.trace) engine_.traceSink = [this](const std::string& line) { Print(line); };
         player_.print = [](double time, const std::string& line) { PrintAt(time, line); };
-        const std::filesystem::path savePath(options.savePath);
-        engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        // The reports go beside the save file, and only where the save itself is kept: a save
+        // path such as /dev/null or a folder must not scatter files next to it.
+        if (store.KeepsSaves()) {
+            const std::filesystem::path savePath(options.savePath);
+            engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        }
     }
 
     Platform::Engine& engine() { return engine_; }
