@@ -174,6 +174,8 @@ void BattleController::BattleWin() {
     // Raised before the listeners run, so that none of them can decide the battle a second time.
     if (isBattleEnd) return;
     isBattleEnd = true;
+    // What the outcome changes (the army level, the location, the reward) is saved whole.
+    Platform::SaveGroup group(engine().save());
     BattleEnd();
     engine().Trace("event OnBattleWin");
     OnBattleWin.Invoke();
@@ -183,6 +185,7 @@ void BattleController::BattleWin() {
 void BattleController::BattleLose() {
     if (isBattleEnd) return;
     isBattleEnd = true;
+    Platform::SaveGroup group(engine().save());
     BattleEnd();
     engine().Trace("event OnBattleLose");
     OnBattleLose.Invoke();

@@ -39,15 +39,15 @@ protected:
 };
 
 TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
-    ASSERT_EQ(assets.army.levels.size(), 22u);
+    ASSERT_EQ(assets.army.levels.size(), 20u);
     const struct {
         std::optional<int> saved;
         int played;
         int warnings;
         int afterWin;
     } cases[] = {
-        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15}, {20, 20, 0, 21}, {21, 21, 0, 15}, // the last goes back to 15
-        {-3, 0, 1, 1},           {22, 15, 1, 16}, {1000, 15, 1, 16},
+        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15}, {18, 18, 0, 19}, {19, 19, 0, 15}, // the last goes back to 15
+        {-3, 0, 1, 1},           {20, 15, 1, 16}, {1000, 15, 1, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("saved " + (c.saved ? std::to_string(*c.saved) : std::string("nothing")));
@@ -76,7 +76,7 @@ TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
 
 TEST_F(Army, EnemySoldierIStandsOnPointIOfItsFormation) {
     const char* pointNames[] = {"LinePoint", "CirclePoint", "TrianglePoint"};
-    for (int level : {3, 4, 2, 21}) {
+    for (int level : {0, 1, 2, 19}) {
         const Content::ArmyLevel& wanted = assets.army.levels[static_cast<size_t>(level)];
         SCOPED_TRACE("army level " + std::to_string(level));
         LaunchBattle(level);
@@ -131,6 +131,20 @@ TEST_F(Army, TheLocationCounterCyclesOnWins) {
         EXPECT_TRUE(Find(c.built)) << "the scenery in view stays";
         store.SaveInt("indexLocation", 0);
     }
+}
+
+TEST_F(Army, AWinSavesTheNextArmyAndTheNextLocationInOneCommit) {
+    LaunchBattle(3, 4);
+    int commits = 0;
+    store.commitProbe = [&commits](Platform::SaveCommitPoint point) {
+        if (point == Platform::SaveCommitPoint::Before) ++commits;
+    };
+    RunUntilBattleStart();
+    Controller().BattleWin();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(store.Find("numberArmyLevel")->intValue, 4);
+    EXPECT_EQ(store.Find("indexLocation")->intValue, 5);
+    store.commitProbe = nullptr;
 }
 
 TEST_F(Army, ASpawnerOutsideBattleNeverMovesTheCounter) {

@@ -8,8 +8,11 @@ namespace {
 
 using Content::Side;
 
+// The shipped tuning: this is what the test is about.
 class Balance : public BattleFixture {
 protected:
+    Balance() { assets = Content::LoadAssets(RANKS_ASSETS_SOURCE); }
+
     // One merged allied soldier against an enemy pair; true when it is the last standing. The
     // hero stands right behind it, so that the enemy paired with the hero meets the soldier
     // first and turns to it.

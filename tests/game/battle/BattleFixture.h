@@ -45,7 +45,7 @@ protected:
         allies.clear();
         enemies.clear();
         hero = nullptr;
-        Boot(seed);
+        Boot(store, seed);
         engine->RegisterScene(kArenaScene, [this, fill](Platform::Scene& scene) {
             GameObject& ground = scene.CreateObject("ArenaGround");
             ground.layer = Content::Layers::Ground;

@@ -109,7 +109,7 @@ TEST_F(Outcome, TheBattleSceneRunsItsTimeline) {
         double panelDelay;
     };
     const Run runs[] = {{0, 9, "event OnBattleWin", "panel winScreen on", 2.2},
-                        {21, 0, "event OnBattleLose", "panel loseScreen on", 3.5}};
+                        {19, 0, "event OnBattleLose", "panel loseScreen on", 3.5}};
     for (const Run& r : runs) {
         SCOPED_TRACE(r.event);
         trace.clear();
