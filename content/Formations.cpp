@@ -5,7 +5,7 @@
 namespace Content {
 
 namespace {
-constexpr float kEnemyFront = 4.0f;  // z of the enemy's front row
+constexpr float kEnemyFront = 4.0f; // z of the enemy's front row
 constexpr float kSpacing = 1.8f;
 constexpr float kFacingAllies = 180.0f;
 constexpr float kPi = 3.14159265f;
@@ -14,8 +14,9 @@ std::vector<Spot> Lines() {
     std::vector<Spot> spots;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 5; ++col)
-            spots.push_back({{(static_cast<float>(col) - 2.0f) * kSpacing, 0.0f, kEnemyFront + row * kSpacing},
-                             kFacingAllies});
+            spots.push_back(
+                {{(static_cast<float>(col) - 2.0f) * kSpacing, 0.0f, kEnemyFront + row * kSpacing},
+                 kFacingAllies});
     return spots;
 }
 
@@ -31,7 +32,8 @@ std::vector<Spot> Circles() {
         for (int i = 0; i < ring.count; ++i) {
             // The first of each ring faces the allies.
             const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.count);
-            spots.push_back({centre + glm::vec3(std::sin(a), 0.0f, -std::cos(a)) * ring.radius, kFacingAllies});
+            spots.push_back(
+                {centre + glm::vec3(std::sin(a), 0.0f, -std::cos(a)) * ring.radius, kFacingAllies});
         }
     }
     return spots;
@@ -42,8 +44,9 @@ std::vector<Spot> Triangle() {
     std::vector<Spot> spots;
     for (int row = 0; row < 5; ++row)
         for (int i = 0; i <= row; ++i)
-            spots.push_back({{(static_cast<float>(i) - row * 0.5f) * kSpacing, 0.0f, kEnemyFront + row * 1.6f},
-                             kFacingAllies});
+            spots.push_back(
+                {{(static_cast<float>(i) - row * 0.5f) * kSpacing, 0.0f, kEnemyFront + row * 1.6f},
+                 kFacingAllies});
     return spots;
 }
 } // namespace

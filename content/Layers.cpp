@@ -3,7 +3,7 @@
 namespace Content::Layers {
 
 namespace {
-constexpr int kBattleLayers[] = {Allies,      Enemy,        Hero,         AlliesHitBox, EnemyHitBox,
+constexpr int kBattleLayers[] = {Allies,       Enemy,       Hero,         AlliesHitBox, EnemyHitBox,
                                  AlliesWeapon, EnemyWeapon, AlliesSensor, EnemySensor,  Wall};
 } // namespace
 

@@ -12,7 +12,7 @@ namespace Content::Layers {
 
 inline constexpr int Default = 0; // also where a fallen soldier goes
 inline constexpr int Ground = 1;
-inline constexpr int Units = 2; // the grid's draggable soldiers
+inline constexpr int Units = 2;  // the grid's draggable soldiers
 inline constexpr int Allies = 3; // allied soldiers' bodies
 inline constexpr int Enemy = 4;  // enemy soldiers' bodies
 inline constexpr int Ui = 5;

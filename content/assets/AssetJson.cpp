@@ -62,8 +62,8 @@ bool AssetJson::Bool(const Json& at, const std::string& key) const {
     return v.get<bool>();
 }
 
-const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
-                                        const std::string& path) const {
+const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize,
+                                        size_t maxSize, const std::string& path) const {
     const std::string where = path.empty() ? key : path;
     const Json& v = Field(at, key, where);
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
@@ -79,8 +79,8 @@ int AssetJson::Choice(const Json& at, const std::string& key, std::initializer_l
     std::string listed;
     for (const char* choice : choices) {
         if (v.is_string() && v.get<std::string>() == choice) return index;
-        listed += (index == 0 ? "\"" : index + 1 == static_cast<int>(choices.size()) ? " or \"" : ", \"") +
-                  std::string(choice) + "\"";
+        const bool last = index + 1 == static_cast<int>(choices.size());
+        listed += std::string(index == 0 ? "" : last ? " or " : ", ") + "\"" + choice + "\"";
         ++index;
     }
     Fail(where, listed);

@@ -45,8 +45,8 @@ const glm::vec3 kHeroPlace{0.0f, 0.0f, -11.0f};
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
-    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 12.0f, -16.0f}, {0.0f, 0.0f, 1.5f}, 50.0f).background = {
-        0.55f, 0.72f, 0.90f, 1.0f};
+    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 12.0f, -16.0f}, {0.0f, 0.0f, 1.5f}, 50.0f)
+        .background = {0.55f, 0.72f, 0.90f, 1.0f};
     GameObject& ground = scene.CreateObject("ArenaGround");
     ground.layer = Layers::Ground;
     auto& floor = ground.AddComponent<Platform::BoxCollider>();
@@ -68,7 +68,8 @@ void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
                  {"WallNear", {0.0f, 0.6f, kNear - 0.5f}, {2.0f * kHalfWidth, 1.2f, 1.0f}},
                  {"WallFar", {0.0f, 0.6f, kFar + 0.5f}, {2.0f * kHalfWidth, 1.2f, 1.0f}}};
     for (const auto& w : walls) {
-        auto& mesh = MakeMesh(scene, w.name, nullptr, Primitive::Box, w.at, w.size, {0.50f, 0.36f, 0.22f, 1.0f});
+        auto& mesh =
+            MakeMesh(scene, w.name, nullptr, Primitive::Box, w.at, w.size, {0.50f, 0.36f, 0.22f, 1.0f});
         mesh.gameObject().layer = Layers::Wall;
         mesh.gameObject().AddComponent<Platform::BoxCollider>();
         surface.obstacleBoxes.push_back({w.at, w.size});
@@ -133,7 +134,8 @@ void WireRoster(const BattleLayout& layout, const Assets& assets) {
     roster.isArmyFormation = false;
     roster.prefabUnits = ArmySoldierTemplates(assets, Side::Allies);
     for (size_t i = 0; i < layout.slots.size(); ++i)
-        roster.armyMemebers.push_back({Cor::Helpers::UnitType::NullUnit, layout.slots[i], static_cast<int>(i)});
+        roster.armyMemebers.push_back(
+            {Cor::Helpers::UnitType::NullUnit, layout.slots[i], static_cast<int>(i)});
 }
 
 } // namespace
@@ -186,7 +188,8 @@ void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const A
     loader.loadImg = ui.cover;
     // Until the rewards are paid here, claiming goes straight back to camp.
     for (const auto& claim : {ui.winClaim, ui.loseClaim})
-        OnClick<Cor::LoaderScene>(*claim, loader, [](Cor::LoaderScene& l) { l.LoadScene(Cor::SceneIndex::Main); });
+        OnClick<Cor::LoaderScene>(*claim, loader,
+                                  [](Cor::LoaderScene& l) { l.LoadScene(Cor::SceneIndex::Main); });
 
     Cor::EnemyArmy& army = WireEnemyArmy(layout, assets);
     auto& controller = managers.AddComponent<Cor::BattleController>();

@@ -12,11 +12,11 @@
 namespace Content {
 
 struct BattleLayout {
-    Platform::Handle<Platform::GameObject> arena;    // the ground; carries the navmesh
-    Platform::Handle<Platform::GameObject> scenery;  // where the location is built
+    Platform::Handle<Platform::GameObject> arena;     // the ground; carries the navmesh
+    Platform::Handle<Platform::GameObject> scenery;   // where the location is built
     Platform::Handle<Platform::GameObject> enemyArmy; // its formation points below it
     std::vector<Platform::Handle<Platform::GameObject>> linePoints, circlePoints, trianglePoints;
-    Platform::Handle<Platform::GameObject> formation; // the allied roster's slots below it
+    Platform::Handle<Platform::GameObject> formation;          // the allied roster's slots below it
     std::vector<Platform::Handle<Platform::GameObject>> slots; // one per grid cell, by index
     Platform::Handle<Platform::GameObject> heroSpawn;
     BattleUiLayout ui;

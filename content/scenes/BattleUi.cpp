@@ -20,8 +20,8 @@ GameObject& Hidden(GameObject& panel) {
     return panel;
 }
 
-Platform::UiSlider& Bar(Platform::Scene& scene, const std::string& name, GameObject& parent, const Place& place,
-                        glm::vec4 color) {
+Platform::UiSlider& Bar(Platform::Scene& scene, const std::string& name, GameObject& parent,
+                        const Place& place, glm::vec4 color) {
     auto& bar = Slider(scene, name, parent, place, 0.0f, 1.0f, true);
     bar.interactable = false;
     bar.SetValue(1.0f);
@@ -51,8 +51,8 @@ struct Result {
 };
 
 // A result panel: its title, the reward it pays and the claim control.
-Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string& name, const std::string& title,
-                   glm::vec4 titleColor, const std::string& prefix) {
+Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string& name,
+                   const std::string& title, glm::vec4 titleColor, const std::string& prefix) {
     GameObject& panel = Panel(scene, name, canvas, {0.0f, 0.0f, 0.0f, 0.45f});
     panel.GetComponent<Platform::UiImage>()->raycastTarget = true;
     GameObject& window = Box(scene, name + "Window", panel, {{0.5f, 0.5f}, {0, 10}, {600, 430}});
@@ -62,14 +62,16 @@ Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string
         Colors::Grey;
     Image(scene, prefix + "MoneyIcon", window, {{0.5f, 0.0f}, {-200, 200}, {50, 50}}, Colors::Gold, "coin",
           Platform::UiImage::Shape::Circle);
-    auto& money = Text(scene, prefix + "RewardMoney", window, {{0.5f, 0.0f}, {-165, 200}, {150, 56}, {0, 0.5f}},
-                       "0", 44.0f, Platform::UiText::Align::Left);
+    auto& money =
+        Text(scene, prefix + "RewardMoney", window, {{0.5f, 0.0f}, {-165, 200}, {150, 56}, {0, 0.5f}}, "0",
+             44.0f, Platform::UiText::Align::Left);
     Image(scene, prefix + "CrystalIcon", window, {{0.5f, 0.0f}, {40, 200}, {50, 50}}, Colors::Crystal,
           "crystal", Platform::UiImage::Shape::Circle);
-    auto& crystall = Text(scene, prefix + "RewardCrystall", window,
-                          {{0.5f, 0.0f}, {75, 200}, {150, 56}, {0, 0.5f}}, "0", 44.0f, Platform::UiText::Align::Left);
-    auto& claim = Button(scene, Names::ClaimButton, window, {{0.5f, 1.0f}, {0, -75}, {340, 100}}, Colors::Green,
-                         "CLAIM", 46.0f);
+    auto& crystall =
+        Text(scene, prefix + "RewardCrystall", window, {{0.5f, 0.0f}, {75, 200}, {150, 56}, {0, 0.5f}}, "0",
+             44.0f, Platform::UiText::Align::Left);
+    auto& claim = Button(scene, Names::ClaimButton, window, {{0.5f, 1.0f}, {0, -75}, {340, 100}},
+                         Colors::Green, "CLAIM", 46.0f);
     panel.SetActive(false);
     return {&panel, &window, &money, &crystall, &claim};
 }
@@ -103,31 +105,35 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
 
     // The hero's own: health bar with its level, and the kills.
     ui.playerScreen = Hidden(Panel(scene, "PlayerScreen", canvas));
-    GameObject& heroBox = Box(scene, "HeroBox", *ui.playerScreen, {{0.0f, 0.0f}, {30, 110}, {420, 120}, {0, 0}});
+    GameObject& heroBox =
+        Box(scene, "HeroBox", *ui.playerScreen, {{0.0f, 0.0f}, {30, 110}, {420, 120}, {0, 0}});
     Image(scene, "HeroBack", heroBox, {{0.5f, 0.5f}, {0, 0}, {420, 120}}, Colors::PanelDark);
-    auto& health = Bar(scene, Names::SliderHealth, heroBox, {{0.0f, 0.0f}, {20, 36}, {380, 32}, {0, 0.5f}}, kHealthGreen);
+    auto& health = Bar(scene, Names::SliderHealth, heroBox, {{0.0f, 0.0f}, {20, 36}, {380, 32}, {0, 0.5f}},
+                       kHealthGreen);
     Text(scene, "HeroLevelText", health.gameObject(), {{0.5f, 0.5f}, {0, 0}, {380, 32}}, "1 lvl", 26.0f);
     Image(scene, "KillsIcon", heroBox, {{0.0f, 0.0f}, {44, 88}, {44, 44}}, Colors::White, "sword",
           Platform::UiImage::Shape::Circle);
-    ui.playerKills = Text(scene, "KillsText", heroBox, {{0.0f, 0.0f}, {76, 88}, {200, 50}, {0, 0.5f}}, "0", 38.0f,
-                           Platform::UiText::Align::Left);
+    ui.playerKills = Text(scene, "KillsText", heroBox, {{0.0f, 0.0f}, {76, 88}, {200, 50}, {0, 0.5f}}, "0",
+                          38.0f, Platform::UiText::Align::Left);
 
     // The hero's controls: the two sticks and the combat buttons.
     ui.leftJoystickScreen = Hidden(Panel(scene, "LeftJoystickScreen", canvas));
-    GameObject& move = Box(scene, Names::MoveJoystick, *ui.leftJoystickScreen, {{0.0f, 1.0f}, {0, 0}, {560, 420}, {0, 1}});
+    GameObject& move =
+        Box(scene, Names::MoveJoystick, *ui.leftJoystickScreen, {{0.0f, 1.0f}, {0, 0}, {560, 420}, {0, 1}});
     move.AddComponent<Platform::Joystick>();
     ui.rightJoystickScreen = Hidden(Panel(scene, "RightJoystickScreen", canvas));
-    GameObject& look = Box(scene, Names::CamJoystick, *ui.rightJoystickScreen, {{1.0f, 0.5f}, {0, 0}, {420, 300}, {1, 1}});
+    GameObject& look =
+        Box(scene, Names::CamJoystick, *ui.rightJoystickScreen, {{1.0f, 0.5f}, {0, 0}, {420, 300}, {1, 1}});
     look.AddComponent<Platform::Joystick>();
     ui.controllScreen = Hidden(Panel(scene, "ControllScreen", canvas));
-    auto& attack = Button(scene, Names::AttackButton, *ui.controllScreen, {{1.0f, 1.0f}, {-130, -120}, {150, 150}},
-                          Colors::Red, "");
+    auto& attack = Button(scene, Names::AttackButton, *ui.controllScreen,
+                          {{1.0f, 1.0f}, {-130, -120}, {150, 150}}, Colors::Red, "");
     Image(scene, "AttackIcon", attack.gameObject(), {{0.5f, 0.5f}, {0, 0}, {90, 90}}, Colors::White, "sword");
-    auto& block = Button(scene, Names::BlockButton, *ui.controllScreen, {{1.0f, 1.0f}, {-300, -85}, {115, 115}},
-                         Colors::Blue, "");
+    auto& block = Button(scene, Names::BlockButton, *ui.controllScreen,
+                         {{1.0f, 1.0f}, {-300, -85}, {115, 115}}, Colors::Blue, "");
     Image(scene, "BlockIcon", block.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, Colors::White, "shield");
-    auto& spell = Button(scene, Names::SpellButton, *ui.controllScreen, {{1.0f, 1.0f}, {-110, -290}, {115, 115}},
-                         Colors::Crystal, "");
+    auto& spell = Button(scene, Names::SpellButton, *ui.controllScreen,
+                         {{1.0f, 1.0f}, {-110, -290}, {115, 115}}, Colors::Crystal, "");
     Image(scene, "SpellIcon", spell.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, Colors::White, "spell");
 
     // The battle's end.
@@ -141,8 +147,8 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
     ui.winRewardCrystall = win.crystall;
     Image(scene, "WinKillsIcon", *win.window, {{0.5f, 0.0f}, {-30, 262}, {36, 36}}, Colors::White, "sword",
           Platform::UiImage::Shape::Circle);
-    ui.winKills = Text(scene, "WinKillsText", *win.window, {{0.5f, 0.0f}, {-5, 262}, {120, 40}, {0, 0.5f}}, "0",
-                        32.0f, Platform::UiText::Align::Left);
+    ui.winKills = Text(scene, "WinKillsText", *win.window, {{0.5f, 0.0f}, {-5, 262}, {120, 40}, {0, 0.5f}},
+                       "0", 32.0f, Platform::UiText::Align::Left);
     const Result lose = ResultPanel(scene, canvas, "LoseScreen", "DEFEAT", Colors::Red, "Lose");
     ui.loseScreen = lose.panel;
     ui.loseClaim = lose.claim;

@@ -37,7 +37,8 @@ struct SideLook {
 };
 
 const SideLook kAllies{"Soldier", {0.25f, 0.45f, 0.95f, 1.0f}, {0.75f, 0.85f, 1.0f, 1.0f}, 0.0f, {0, 0, 0}};
-const SideLook kEnemy{"Enemy", {0.85f, 0.16f, 0.14f, 1.0f}, {1.0f, 0.55f, 0.5f, 1.0f}, 0.6f, {0.22f, 0.2f, 0.22f}};
+const SideLook kEnemy{
+    "Enemy", {0.85f, 0.16f, 0.14f, 1.0f}, {1.0f, 0.55f, 0.5f, 1.0f}, 0.6f, {0.22f, 0.2f, 0.22f}};
 
 const glm::vec4 kSkin{0.96f, 0.82f, 0.68f, 1.0f};
 const glm::vec4 kSteel{0.85f, 0.87f, 0.9f, 1.0f};
@@ -152,7 +153,8 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     MakeMesh(scene, "Helmet", &head, Primitive::Sphere, {0, 0.26f, -0.02f}, {0.4f, 0.24f, 0.4f}, look.trim);
     GameObject& shieldArm = Part(scene, "ArmL", torso, {-kShoulder.x, kShoulder.y, 0});
     MakeMesh(scene, "SleeveL", &shieldArm, Primitive::Capsule, {0, -0.22f, 0}, {0.15f, 0.24f, 0.15f}, cloth);
-    MakeMesh(scene, "Shield", &shieldArm, Primitive::Box, {-0.06f, -0.38f, 0.06f}, {0.08f, 0.5f, 0.4f}, look.trim);
+    MakeMesh(scene, "Shield", &shieldArm, Primitive::Box, {-0.06f, -0.38f, 0.06f}, {0.08f, 0.5f, 0.4f},
+             look.trim);
     GameObject& swordArm = Part(scene, SoldierParts::SwordArm, torso, kShoulder);
     MakeMesh(scene, "SleeveR", &swordArm, Primitive::Capsule, {0, -0.22f, 0}, {0.15f, 0.24f, 0.15f}, cloth);
     GameObject& hand = Part(scene, "Hand", swordArm, {0, -kArmLength, 0});

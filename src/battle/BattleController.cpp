@@ -55,7 +55,8 @@ void BattleController::Awake() {
 }
 
 void BattleController::Start() {
-    if (auto* hero = scene().FindObjectOfType<Units::HeroLocomotion>()) playerUnit = hero->GetComponent<Unit>();
+    if (auto* hero = scene().FindObjectOfType<Units::HeroLocomotion>())
+        playerUnit = hero->GetComponent<Unit>();
     StartSequence(IE_Anonser());
     StartSequence(IE_StartBattle());
 }

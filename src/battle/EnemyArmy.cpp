@@ -42,7 +42,8 @@ void EnemyArmy::Save() {
     engine().save().SaveInt(SaveKeys::NumberArmyLevel, numberArmyLevel);
 }
 
-const std::vector<Platform::Handle<Platform::GameObject>>& EnemyArmy::PointsOf(Helpers::FormationType type) const {
+const std::vector<Platform::Handle<Platform::GameObject>>&
+EnemyArmy::PointsOf(Helpers::FormationType type) const {
     switch (type) {
     case Helpers::FormationType::Circles:
         return circlePoints;

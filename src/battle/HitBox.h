@@ -15,7 +15,7 @@ class HitBox final : public Platform::Component {
 public:
     Helpers::HitBoxType _hitBoxType = Helpers::HitBoxType::Hips;
     Platform::Handle<HeathUnit> _heathUnit;
-    Platform::Template effectBlood; // may be empty
+    Platform::Template effectBlood;                 // may be empty
     Platform::Handle<FighterReactions> playerFight; // the hero's zones only
 
     void Damage(float numberDamage);

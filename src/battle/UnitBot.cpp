@@ -164,8 +164,8 @@ void UnitBot::PushBot(const glm::vec3& pushDirection) {
     if (_rb) {
         _rb->SetKinematic(false);
         const glm::vec3 here = transform().position();
-        _rb->AddImpulse({(here.x - pushDirection.x) * kPushStrength, here.y,
-                         (here.z - pushDirection.z) * kPushStrength});
+        _rb->AddImpulse(
+            {(here.x - pushDirection.x) * kPushStrength, here.y, (here.z - pushDirection.z) * kPushStrength});
     }
     StartSequence(IE_ReturnToFight());
 }
@@ -190,7 +190,8 @@ void UnitBot::DeadUnit() {
     gameObject().layer = defaultLayer >= 0 ? defaultLayer : 0;
     isDie = true;
     const Unit* target = _targetUnit.Get();
-    if (_unit && _unit->Type() != UnitBattleType::Allies && target && target->Type() == UnitBattleType::Player)
+    if (_unit && _unit->Type() != UnitBattleType::Allies && target &&
+        target->Type() == UnitBattleType::Player)
         Player::KillsCounter::Instance.With(*this, [](Player::KillsCounter& kills) { kills.AddKills(); });
 
     std::vector<Platform::Collider*> colliders;

@@ -1,9 +1,9 @@
 #include "battle/Weapon.h"
 
-#include "shared/SceneNames.h"
 #include "battle/HitBox.h"
 #include "platform/scene/Scene.h"
 #include "settings/SettingsController.h"
+#include "shared/SceneNames.h"
 
 namespace Quillnest::Cor::Weapons {
 

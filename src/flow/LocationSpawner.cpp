@@ -22,9 +22,10 @@ void LocationSpawner::Start() {
 void LocationSpawner::LoadLocation() {
     indexLocation = engine().save().LoadInt(SaveKeys::IndexLocation, indexLocation);
     if (indexLocation >= 0 && indexLocation <= kLastIndex) return;
-    engine().Warn("saved value " + std::string(SaveKeys::IndexLocation) + " = " + std::to_string(indexLocation) +
-                  " is outside 0 to " + std::to_string(kLastIndex) + "; location " +
-                  (indexLocation < 0 ? "0" : "1") + " is built and the next victory sets it to 0");
+    engine().Warn("saved value " + std::string(SaveKeys::IndexLocation) + " = " +
+                  std::to_string(indexLocation) + " is outside 0 to " + std::to_string(kLastIndex) +
+                  "; location " + (indexLocation < 0 ? "0" : "1") +
+                  " is built and the next victory sets it to 0");
 }
 
 void LocationSpawner::CreateNewLocation() {

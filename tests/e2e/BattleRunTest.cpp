@@ -8,9 +8,23 @@ namespace E2E {
 namespace {
 
 std::vector<std::string> BattleArgs(const std::string& save) {
-    return {"--headless", "--scene", "3", "--seed", "7", "--set", "numberArmyLevel=int:0", "--set",
-            "i.unitType0=UnitType:3", "--set", "i.unitType1=UnitType:2", "--seconds", "180", "--trace",
-            "--save", save, "--dump-save"};
+    return {"--headless",
+            "--scene",
+            "3",
+            "--seed",
+            "7",
+            "--set",
+            "numberArmyLevel=int:0",
+            "--set",
+            "i.unitType0=UnitType:3",
+            "--set",
+            "i.unitType1=UnitType:2",
+            "--seconds",
+            "180",
+            "--trace",
+            "--save",
+            save,
+            "--dump-save"};
 }
 
 TEST(BattleRun, TheArmyFightsAndTheBattleIsDecidedOnceTheSameEveryTime) {
@@ -28,7 +42,8 @@ TEST(BattleRun, TheArmyFightsAndTheBattleIsDecidedOnceTheSameEveryTime) {
     ASSERT_NE(won, lost) << first.out;
     const double decided = first.TimeOf(won ? "event OnBattleWin" : "event OnBattleLose");
     EXPECT_EQ(first.TimeOf("analytics finish 1"), decided);
-    EXPECT_NEAR(first.TimeOf(won ? "panel winScreen on" : "panel loseScreen on") - decided, won ? 2.2 : 3.5, 0.02);
+    EXPECT_NEAR(first.TimeOf(won ? "panel winScreen on" : "panel loseScreen on") - decided, won ? 2.2 : 3.5,
+                0.02);
     EXPECT_NEAR(first.TimeOf("panel moneyScreen on") - decided, won ? 2.2 : 3.5, 0.02);
     // Level 3 and level 2 with the hero against two level-1 soldiers: a win, and the next army.
     ASSERT_TRUE(won);

@@ -27,7 +27,8 @@ protected:
     std::vector<Unit*> Fighters(Cor::Units::UnitBattleType side) {
         std::vector<Unit*> all, out;
         scene().FindObjectsOfType(all);
-        std::copy_if(all.begin(), all.end(), std::back_inserter(out), [side](Unit* u) { return u->Type() == side; });
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                     [side](Unit* u) { return u->Type() == side; });
         return out;
     }
     int Saved(const std::string& key) {
@@ -46,7 +47,8 @@ TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
         int warnings;
         int afterWin;
     } cases[] = {
-        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15}, {18, 18, 0, 19}, {19, 19, 0, 15}, // the last goes back to 15
+        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15}, {18, 18, 0, 19},
+        {19, 19, 0, 15}, // the last goes back to 15
         {-3, 0, 1, 1},           {20, 15, 1, 16}, {1000, 15, 1, 16},
     };
     for (const auto& c : cases) {
@@ -93,9 +95,7 @@ TEST_F(Army, EnemySoldierIStandsOnPointIOfItsFormation) {
 }
 
 TEST_F(Army, TheSavedRosterStandsInTheGridsShape) {
-    const struct {
-        int slot, level;
-    } roster[] = {{0, 1}, {7, 9}, {14, 2}, {3, 5}};
+    const struct { int slot, level; } roster[] = {{0, 1}, {7, 9}, {14, 2}, {3, 5}};
     for (const auto& r : roster)
         store.SaveUnitType("i.unitType" + std::to_string(r.slot), r.level);
     LaunchBattle(0);
@@ -107,7 +107,8 @@ TEST_F(Army, TheSavedRosterStandsInTheGridsShape) {
         const auto& r = roster[order[i]];
         const Platform::Transform& t = soldiers[i]->transform();
         EXPECT_EQ(soldiers[i]->gameObject().name, "Soldier" + std::to_string(r.level));
-        EXPECT_LT(glm::distance(t.position(), Find("Slot" + std::to_string(r.slot))->transform.position()), 0.05f);
+        EXPECT_LT(glm::distance(t.position(), Find("Slot" + std::to_string(r.slot))->transform.position()),
+                  0.05f);
         EXPECT_GT(std::abs(t.rotation().w), 0.999f) << "no rotation";
     }
 }
@@ -118,8 +119,12 @@ TEST_F(Army, TheLocationCounterCyclesOnWins) {
         const char* built;
         int warnings;
         int afterWin;
-    } cases[] = {{std::nullopt, "LocationMeadow", 0, 1}, {4, "LocationMeadow", 0, 5}, {5, "LocationCanyon", 0, 6},
-                 {9, "LocationCanyon", 0, 0},         {-3, "LocationMeadow", 1, 0}, {12, "LocationCanyon", 1, 0}};
+    } cases[] = {{std::nullopt, "LocationMeadow", 0, 1},
+                 {4, "LocationMeadow", 0, 5},
+                 {5, "LocationCanyon", 0, 6},
+                 {9, "LocationCanyon", 0, 0},
+                 {-3, "LocationMeadow", 1, 0},
+                 {12, "LocationCanyon", 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("saved " + (c.saved ? std::to_string(*c.saved) : std::string("nothing")));
         LaunchBattle(0, c.saved);

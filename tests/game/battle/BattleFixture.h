@@ -134,7 +134,8 @@ protected:
     // A blow that fells any soldier of the battle.
     void Fell(const Handle<GameObject>& fighter) {
         const bool enemy = UnitOf(fighter).Type() == Cor::Units::UnitBattleType::Enemy;
-        Weapon& striker = MakeStriker(enemy ? Content::Layers::AlliesWeapon : Content::Layers::EnemyWeapon, 1e9f);
+        Weapon& striker =
+            MakeStriker(enemy ? Content::Layers::AlliesWeapon : Content::Layers::EnemyWeapon, 1e9f);
         Strike(striker, Zone(fighter, "HitHips"));
         scene().Destroy(*striker.gameObject().parent());
     }

@@ -1,6 +1,7 @@
 // Deciding the battle: no enemy left wins, the hero's fall loses, once; and its timeline.
 
 #include "BattleFixture.h"
+#include "flow/AnalyticsController.h"
 #include "platform/ui/Ui.h"
 
 namespace BattleTest {
@@ -56,11 +57,11 @@ struct OutcomeCase {
 
 TEST_F(Outcome, DecidedOnceByTheEnemiesGoneOrTheHerosFall) {
     const OutcomeCase cases[] = {
-        {"h", 0, 1, false, true},    // lost at once, allies standing
-        {"h01", 0, 1, false, true},  // the last enemy falling later does not turn it
-        {"a", 0, 0, false, false},   // no allies' count in the outcome
-        {"01", 1, 0, true, false},   // no enemy left
-        {"01h", 1, 0, true, false},  // won stays won
+        {"h", 0, 1, false, true},   // lost at once, allies standing
+        {"h01", 0, 1, false, true}, // the last enemy falling later does not turn it
+        {"a", 0, 0, false, false},  // no allies' count in the outcome
+        {"01", 1, 0, true, false},  // no enemy left
+        {"01h", 1, 0, true, false}, // won stays won
         {"0h1", 0, 1, false, true},
     };
     for (const OutcomeCase& c : cases) {
@@ -97,6 +98,35 @@ TEST_F(Outcome, AHeroRegisteringLastCountsOnTheBarUntilTheFirstDeath) {
     EXPECT_EQ(enemyBar->value(), 1.0f);
     EXPECT_EQ(alliedCounter->text, "4");
     EXPECT_EQ(enemyCounter->text, "1");
+}
+
+TEST_F(Outcome, AnalyticsCarryLevelZeroInTheTutorialAndNothingWithoutHooks) {
+    const struct {
+        bool tutorial, hooks;
+        const char* start;
+        const char* finish;
+    } cases[] = {{true, true, "analytics start 0", "analytics finish 0"}, {false, false, nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tutorial ? "tutorial" : "no hooks");
+        trace.clear();
+        LaunchArena([&](Platform::Scene& scene) {
+            auto& referee = *scene.FindIncludingInactive("Referee")->GetComponent<BattleController>();
+            referee.isTutorialBattle = c.tutorial;
+            if (c.hooks)
+                referee._analyticsController =
+                    scene.CreateObject("Hooks").AddComponent<Cor::AnalyticsController>();
+            AddHero(scene, {0, 0, -10});
+            AddSoldier(scene, Side::Enemy, 1, {0, 0, 20});
+        });
+        RunUntilBattleStart();
+        Controller().BattleWin(); // as the tutorial does when the dummy has no health left
+        EXPECT_EQ(CountLines("event OnBattleWin"), 1);
+        EXPECT_EQ(CountLines("analytics"), c.hooks ? 2 : 0);
+        if (c.start) {
+            EXPECT_EQ(CountLines(c.start), 1);
+            EXPECT_EQ(CountLines(c.finish), 1);
+        }
+    }
 }
 
 // The real battle scene: start panel, beginning, outcome and result panels, with analytics.

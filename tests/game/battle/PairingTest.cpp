@@ -33,10 +33,10 @@ struct PairingCase {
 
 TEST_F(Pairing, TargetsFollowTheRuleOfTheShorterSide) {
     const PairingCase cases[] = {
-        {3, 5, {0, 1, 2}, {0, 0, 0, 0, 0}},      // 4 on the player's side, fewer than 5
-        {5, 3, {0, 0, 0, 0, 0}, {0, 1, 2}},      // fewer enemies than allies
-        {3, 4, {0, 1, 2}, {0, 1, 2, -1}},        // one-to-one; the hero is the fourth
-        {0, 3, {}, {-1, -1, -1}},                // the hero alone
+        {3, 5, {0, 1, 2}, {0, 0, 0, 0, 0}}, // 4 on the player's side, fewer than 5
+        {5, 3, {0, 0, 0, 0, 0}, {0, 1, 2}}, // fewer enemies than allies
+        {3, 4, {0, 1, 2}, {0, 1, 2, -1}},   // one-to-one; the hero is the fourth
+        {0, 3, {}, {-1, -1, -1}},           // the hero alone
     };
     for (const PairingCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.allied) + " v " + std::to_string(c.enemy));

@@ -82,7 +82,7 @@ TEST_F(Soldiers, AFallenTargetIsReplacedAtTheNextPhysicsStep) {
     LaunchArena([&](Platform::Scene& scene) {
         AddHero(scene, {0, 0, -30});
         AddSoldier(scene, Side::Allies, 1, {0, 0, 0});
-        AddSoldier(scene, Side::Enemy, 1, {0, 0, 1.3f});  // its first target
+        AddSoldier(scene, Side::Enemy, 1, {0, 0, 1.3f});    // its first target
         AddSoldier(scene, Side::Enemy, 1, {0.9f, 0, 0.6f}); // in reach too, not closer than 1
         log = &scene.CreateObject("Log").AddComponent<StepLog>();
     });
@@ -129,7 +129,8 @@ TEST_F(Soldiers, EnemiesTurnToNewcomersAlliesIgnoreTheHero) {
     StepPhysics(2);
     EXPECT_EQ(Target(enemies[1]), &UnitOf(hero));
     // An ally that comes near an enemy becomes its target; an enemy near an ally, the ally's.
-    allies[1]->GetComponent<Platform::NavMeshAgent>()->Warp(enemies[0]->transform.position() + glm::vec3(0, 0, -2));
+    allies[1]->GetComponent<Platform::NavMeshAgent>()->Warp(enemies[0]->transform.position() +
+                                                            glm::vec3(0, 0, -2));
     StepPhysics(2);
     EXPECT_EQ(Target(enemies[0]), &UnitOf(allies[1]));
     EXPECT_EQ(Target(allies[1]), &UnitOf(enemies[0]));
