@@ -23,7 +23,6 @@ constexpr float kLieBeforeSinking = 5.0f;
 constexpr float kSinkDepth = -2.0f;
 constexpr float kSinkTime = 5.0f;
 constexpr float kRemoveAfterSinking = 0.2f;
-
 } // namespace
 
 void UnitBot::Start() {
