@@ -137,9 +137,6 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
     Image(scene, "SpellIcon", spell.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, Colors::White, "spell");
 
     // The battle's end.
-    ui.moneyScreen = Hidden(Panel(scene, "MoneyScreen", canvas));
-    ui.moneyText = Balance(scene, *ui.moneyScreen, Names::MoneyText, 20, Colors::Gold, "coin");
-    ui.crystalText = Balance(scene, *ui.moneyScreen, Names::CrystalText, 260, Colors::Crystal, "crystal");
     const Result win = ResultPanel(scene, canvas, "WinScreen", "VICTORY!", Colors::Gold, "Win");
     ui.winScreen = win.panel;
     ui.winClaim = win.claim;
@@ -155,6 +152,10 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
     ui.loseRewardMoney = lose.money;
     ui.loseRewardCrystall = lose.crystall;
 
+    // Over the result panels' backdrop.
+    ui.moneyScreen = Hidden(Panel(scene, "MoneyScreen", canvas));
+    ui.moneyText = Balance(scene, *ui.moneyScreen, Names::MoneyText, 20, Colors::Gold, "coin");
+    ui.crystalText = Balance(scene, *ui.moneyScreen, Names::CrystalText, 260, Colors::Crystal, "crystal");
     ui.cover = CoverImage(scene, canvas);
     return ui;
 }
