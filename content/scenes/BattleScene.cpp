@@ -40,12 +40,12 @@ constexpr float kHalfWidth = 16.0f;
 constexpr float kNear = -15.0f;
 constexpr float kFar = 15.0f;
 const glm::vec3 kAlliedFront{0.0f, 0.0f, -4.0f}; // where the roster's first row stands
-const glm::vec3 kHeroPlace{0.0f, 0.0f, -11.0f};
+const glm::vec3 kHeroPlace{0.0f, 0.0f, -9.5f};
 
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
-    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 12.0f, -16.0f}, {0.0f, 0.0f, 1.5f}, 50.0f)
+    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 13.0f, -18.0f}, {0.0f, 0.0f, 1.0f}, 50.0f)
         .background = {0.55f, 0.72f, 0.90f, 1.0f};
     GameObject& ground = scene.CreateObject("ArenaGround");
     ground.layer = Layers::Ground;
