@@ -71,7 +71,9 @@ void ScriptPlayer::Skip(const ScriptEvent& e, const std::string& reason) {
 
 template <class T> T* ScriptPlayer::Widget(const ScriptEvent& e, const char* notThatKind) {
     Platform::Scene* scene = engine_.scene();
-    Platform::GameObject* object = scene ? scene->FindIncludingInactive(e.name) : nullptr;
+    // The one on screen when several share the name (the claim control of both result panels).
+    Platform::GameObject* object = scene ? scene->Find(e.name) : nullptr;
+    if (!object && scene) object = scene->FindIncludingInactive(e.name);
     if (!object) {
         Skip(e, "absent");
         return nullptr;

@@ -25,6 +25,7 @@ Assets LoadAssets(const std::string& folder) {
     a.soldiers = ReadSoldiersAsset(open(SoldiersAsset::kFile));
     a.battle = ReadBattleAsset(open(BattleAsset::kFile));
     a.army = ReadArmyAsset(open(ArmyAsset::kFile));
+    a.rewards = ReadRewardsAsset(open(RewardsAsset::kFile));
     return a;
 }
 

@@ -8,6 +8,7 @@
 #include "content/assets/BootAsset.h"
 #include "content/assets/EconomyAsset.h"
 #include "content/assets/GridAsset.h"
+#include "content/assets/RewardsAsset.h"
 #include "content/assets/SettingsAsset.h"
 #include "content/assets/SoldiersAsset.h"
 
@@ -24,6 +25,7 @@ struct Assets {
     SoldiersAsset soldiers;
     BattleAsset battle;
     ArmyAsset army;
+    RewardsAsset rewards;
 };
 
 // Reads every file of the folder, one after the other; throws AssetError on the first fault, of a

@@ -9,8 +9,10 @@
 #include "content/Scenery.h"
 #include "content/UiKit.h"
 #include "content/templates/ArmySoldiers.h"
+#include "content/templates/Coins.h"
 #include "content/templates/HeroStandIn.h"
 #include "content/templates/Locations.h"
+#include "economy/RewardController.h"
 #include "economy/Wallet.h"
 #include "flow/AnalyticsController.h"
 #include "flow/LoaderScene.h"
@@ -140,11 +142,35 @@ void WireRoster(const BattleLayout& layout, const Assets& assets) {
 
 } // namespace
 
+Cor::Money::RewardController& WireRewards(GameObject& managers, const BattleUiLayout& ui,
+                                          Cor::LoaderScene& loader, const SceneReward& amounts) {
+    auto& reward = managers.AddComponent<Cor::Money::RewardController>();
+    reward.prefabCoin = CoinTemplate();
+    reward.prefabCrystall = CrystallTemplate();
+    reward.coinPoints = ui.coinPoints;
+    reward.crystallPoints = ui.crystallPoints;
+    reward.moneyPoint = ui.moneyPoint;
+    reward.crystallPoint = ui.crystallPoint;
+    reward.textLoseRewardMoney = ui.loseRewardMoney;
+    reward.textWinRewardMoney = ui.winRewardMoney;
+    reward.textLoseRewardCrystall = ui.loseRewardCrystall;
+    reward.textWinRewardCrystall = ui.winRewardCrystall;
+    reward._loaderScene = loader;
+    reward.minimalMoney = amounts.minimalMoney;
+    reward.maxMoney = amounts.maxMoney;
+    reward.minimalCrystall = amounts.minimalCrystall;
+    reward.maxCrystall = amounts.maxCrystall;
+    for (const auto& claim : {ui.winClaim, ui.loseClaim})
+        OnClick<Cor::Money::RewardController>(*claim, reward,
+                                              [](Cor::Money::RewardController& r) { r.ClaimReward(); });
+    return reward;
+}
+
 BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets) {
     BattleLayout layout;
     LayOutArena(scene, layout);
     LayOutArmies(scene, assets, layout);
-    layout.ui = LayOutBattleUi(scene);
+    layout.ui = LayOutBattleUi(scene, assets.rewards.battle);
     layout.managers = scene.CreateObject("Managers");
     return layout;
 }
@@ -186,10 +212,7 @@ void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const A
 
     auto& loader = managers.AddComponent<Cor::LoaderScene>();
     loader.loadImg = ui.cover;
-    // Until the rewards are paid here, claiming goes straight back to camp.
-    for (const auto& claim : {ui.winClaim, ui.loseClaim})
-        OnClick<Cor::LoaderScene>(*claim, loader,
-                                  [](Cor::LoaderScene& l) { l.LoadScene(Cor::SceneIndex::Main); });
+    WireRewards(managers, ui, loader, assets.rewards.battle);
 
     Cor::EnemyArmy& army = WireEnemyArmy(layout, assets);
     auto& controller = managers.AddComponent<Cor::BattleController>();

@@ -7,6 +7,13 @@
 #include "content/scenes/BattleUi.h"
 #include "platform/scene/Scene.h"
 
+namespace Quillnest::Cor {
+class LoaderScene;
+namespace Money {
+class RewardController;
+}
+} // namespace Quillnest::Cor
+
 #include <vector>
 
 namespace Content {
@@ -24,6 +31,10 @@ struct BattleLayout {
 };
 
 BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets);
+// The reward of a battle scene, paid through the claim controls of both result panels.
+Quillnest::Cor::Money::RewardController& WireRewards(Platform::GameObject& managers, const BattleUiLayout& ui,
+                                                     Quillnest::Cor::LoaderScene& loader,
+                                                     const SceneReward& amounts);
 void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets);
 void BuildBattleScene(Platform::Scene& scene, const Assets& assets);
 

@@ -3,6 +3,8 @@
 #include "content/UiKit.h"
 #include "shared/SceneNames.h"
 
+#include <cmath>
+
 namespace Content {
 
 using namespace Ui;
@@ -30,16 +32,42 @@ Platform::UiSlider& Bar(Platform::Scene& scene, const std::string& name, GameObj
     return bar;
 }
 
+// A point whose transform follows its place on the screen, for the reward's coins.
+GameObject& RewardPoint(Platform::Scene& scene, const std::string& name, GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 position) {
+    GameObject& point = Box(scene, name, parent, {anchor, position, {1, 1}});
+    point.GetComponent<Platform::UiRect>()->marksTransform = true;
+    return point;
+}
+
+// A balance pill; `point` becomes the spot on its icon that the reward's coins fly to.
 Platform::UiText& Balance(Platform::Scene& scene, GameObject& parent, const std::string& name, float x,
-                          glm::vec4 color, const std::string& sprite) {
+                          glm::vec4 color, const std::string& sprite, Platform::Handle<GameObject>& point) {
     GameObject& pill = Box(scene, name + "Pill", parent, {{0, 0}, {x, 20}, {220, 64}, {0, 0}});
     Image(scene, name + "Back", pill, {{0.5f, 0.5f}, {0, 0}, {220, 64}}, Colors::PanelDark);
-    Image(scene, name + "Icon", pill, {{0, 0.5f}, {34, 0}, {50, 50}}, color, sprite,
-          Platform::UiImage::Shape::Circle);
+    auto& icon = Image(scene, name + "Icon", pill, {{0, 0.5f}, {34, 0}, {50, 50}}, color, sprite,
+                       Platform::UiImage::Shape::Circle);
+    point = RewardPoint(scene, name + "Point", icon.gameObject(), {0.5f, 0.5f}, {0, 0});
     auto& text = Text(scene, name, pill, {{0, 0.5f}, {70, 0}, {140, 60}, {0, 0.5f}}, "0", 38.0f,
                       Platform::UiText::Align::Left);
     text.gameObject().AddComponent<Platform::PunchTween>().punch = {0.25f, 0.25f, 0.0f};
     return text;
+}
+
+// `count` points in a sunflower spiral around `centre` (offset from the screen's centre), so
+// that a spray of any size stays a round cloud.
+std::vector<Platform::Handle<GameObject>> SprayPoints(Platform::Scene& scene, const std::string& name,
+                                                      GameObject& layer, glm::vec2 centre, int count) {
+    constexpr float kGoldenAngle = 2.39996323f;
+    constexpr float kSpacing = 30.0f;
+    std::vector<Platform::Handle<GameObject>> points;
+    for (int k = 0; k < count; ++k) {
+        const float radius = kSpacing * std::sqrt(static_cast<float>(k) + 0.5f);
+        const float angle = kGoldenAngle * static_cast<float>(k);
+        const glm::vec2 at = centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+        points.push_back(RewardPoint(scene, name + std::to_string(k), layer, {0.5f, 0.5f}, at));
+    }
+    return points;
 }
 
 struct Result {
@@ -78,7 +106,7 @@ Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string
 
 } // namespace
 
-BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
+BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward) {
     BattleUiLayout ui;
     GameObject& canvas = Canvas(scene);
 
@@ -154,8 +182,15 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene) {
 
     // Over the result panels' backdrop.
     ui.moneyScreen = Hidden(Panel(scene, "MoneyScreen", canvas));
-    ui.moneyText = Balance(scene, *ui.moneyScreen, Names::MoneyText, 20, Colors::Gold, "coin");
-    ui.crystalText = Balance(scene, *ui.moneyScreen, Names::CrystalText, 260, Colors::Crystal, "crystal");
+    ui.moneyText = Balance(scene, *ui.moneyScreen, Names::MoneyText, 20, Colors::Gold, "coin", ui.moneyPoint);
+    ui.crystalText = Balance(scene, *ui.moneyScreen, Names::CrystalText, 260, Colors::Crystal, "crystal",
+                             ui.crystallPoint);
+
+    // The reward's spray, over everything but the cover: coins around the money reward's
+    // figure, crystals around the crystal one's.
+    GameObject& spray = Panel(scene, "RewardSpray", canvas);
+    ui.coinPoints = SprayPoints(scene, "CoinPoint", spray, {-150, -10}, reward.CoinPoints());
+    ui.crystallPoints = SprayPoints(scene, "CrystallPoint", spray, {110, -10}, reward.CrystallPoints());
     ui.cover = CoverImage(scene, canvas);
     return ui;
 }

@@ -2,8 +2,11 @@
 // The battle scene's user interface: every panel that the UI manager switches, the bars and
 // counters of the two sides, the hero's health bar, the kill labels and the result panels.
 
+#include "content/assets/RewardsAsset.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
+
+#include <vector>
 
 namespace Content {
 
@@ -33,8 +36,13 @@ struct BattleUiLayout {
     Platform::Handle<Platform::UiText> loseRewardMoney, loseRewardCrystall;
     Platform::Handle<Platform::UiButton> winClaim;
     Platform::Handle<Platform::UiButton> loseClaim;
+    // Where the reward's coins and crystals appear (over the result panel), and the balances'
+    // icons they fly to.
+    std::vector<Platform::Handle<Platform::GameObject>> coinPoints, crystallPoints;
+    Platform::Handle<Platform::GameObject> moneyPoint, crystallPoint;
 };
 
-BattleUiLayout LayOutBattleUi(Platform::Scene& scene);
+// With as many spawn points as the scene's larger rewards need.
+BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward);
 
 } // namespace Content

@@ -45,6 +45,7 @@ public:
     void BattleWin();
 
     Platform::SceneEvent& WinEvent() override { return OnBattleWin; }
+    Platform::SceneEvent& LoseEvent() override { return OnBattleLose; }
 
     void Awake() override;
     void Start() override;

@@ -5,13 +5,14 @@
 
 namespace Quillnest::Cor {
 
-// The battle's referee as the folders below the battle see it: the event of a won battle.
-// The battle controller is the one; it sets `Current` on creation.
+// The battle's referee as the folders below the battle see it: the events of a won and of a
+// lost battle. The battle controller is the one; it sets `Current` on creation.
 class BattleOutcome : public Platform::Component {
 public:
     static Platform::SceneSlot<BattleOutcome> Current;
 
     virtual Platform::SceneEvent& WinEvent() = 0;
+    virtual Platform::SceneEvent& LoseEvent() = 0;
 };
 
 } // namespace Quillnest::Cor

@@ -54,6 +54,8 @@ inline Content::Assets TestAssets() {
     // Twenty armies, the formations in turn: army i has 2 + i / 2 soldiers of level 1 + i / 3.
     for (int i = 0; i < 20; ++i)
         a.army.levels.push_back({i % 3, std::vector<int>(static_cast<size_t>(2 + i / 2), 1 + i / 3)});
+    a.rewards.tutorialBattle = {50, 150, 25, 50};
+    a.rewards.battle = {100, 250, 25, 75};
     return a;
 }
 
@@ -141,7 +143,8 @@ protected:
         }
     }
     void Click(const std::string& name) {
-        Platform::GameObject* object = Find(name);
+        // The one on screen, when several share the name (the claim control of both result panels).
+        Platform::GameObject* object = scene().Find(name) ? scene().Find(name) : Find(name);
         ASSERT_TRUE(object) << name;
         // A second finger, so a soldier held by the first stays held.
         const glm::vec2 at = object->GetComponent<Platform::UiWidget>()->ScreenRect().center();

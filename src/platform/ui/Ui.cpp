@@ -27,9 +27,15 @@ glm::vec2 UiRect::AccumulatedScale() const {
 }
 
 Rect UiRect::ScreenRect() const {
+    const glm::vec2 own = AccumulatedScale();
+    if (placedByTransform) {
+        const glm::vec3 at = transform().position();
+        const glm::vec2 scaled = size * own;
+        const glm::vec2 min = glm::vec2(at.x, at.y) - pivot * scaled;
+        return {min, min + scaled};
+    }
     glm::vec2 parentScale;
     const Rect parent = ParentRect(gameObject(), parentScale);
-    const glm::vec2 own = AccumulatedScale();
     if (stretch) {
         const glm::vec2 c = parent.center();
         const glm::vec2 half = parent.size() * 0.5f * (own / parentScale);
@@ -40,6 +46,17 @@ Rect UiRect::ScreenRect() const {
     const glm::vec2 scaled = size * own;
     const glm::vec2 min = pivotPoint - pivot * scaled;
     return {min, min + scaled};
+}
+
+glm::vec2 UiRect::PivotPoint() const {
+    const Rect r = ScreenRect();
+    return r.min + pivot * r.size();
+}
+
+void UiRect::Mark() {
+    if (!marksTransform || placedByTransform) return;
+    const glm::vec2 at = PivotPoint();
+    transform().SetPosition({at.x, at.y, 0.0f});
 }
 
 Rect UiWidget::ScreenRect() const {

@@ -22,6 +22,12 @@ struct Rect {
 // Where a UI object sits: `anchor` is a point of the parent's rectangle (0..1 each way),
 // `position` the offset of this rectangle's `pivot` from it. `stretch` fills the parent.
 // The object's scale (and its parents') grows the rectangle around its pivot.
+//
+// UI that code moves with transform tweens (a coin flying to a balance) reads a UI object's
+// world position as a point of the screen, in reference units (x right, y down, z unused):
+// `placedByTransform` puts the pivot at the transform's world position instead of the layout;
+// `marksTransform` keeps a laid-out object's transform on its pivot's screen point (from its
+// creation and after every frame), so that such UI can be sent to it or made at it.
 class UiRect final : public Component {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
@@ -29,9 +35,19 @@ public:
     glm::vec2 position{0.0f};
     glm::vec2 size{100.0f, 100.0f};
     bool stretch = false;
+    bool placedByTransform = false;
+    bool marksTransform = false;
 
     Rect ScreenRect() const;
     glm::vec2 AccumulatedScale() const;
+    // The screen point of the pivot.
+    glm::vec2 PivotPoint() const;
+
+    void Awake() override { Mark(); }
+    void LateUpdate() override { Mark(); }
+
+private:
+    void Mark();
 };
 
 // A UI element that can take the pointer.

@@ -131,6 +131,16 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Text(
             "soldiers.json", "a list, not an object", [](const std::string&) { return "[]"; }, ""),
         Broken("soldiers.json"),
+
+        Missing("rewards.json", "battle"),
+        Set("rewards.json", "a scene's rewards that are not an object", "/battle", 5, "battle"),
+        Edit(
+            "rewards.json", "a missing amount", [](Json& j) { j["tutorialBattle"].erase("maxMoney"); },
+            "tutorialBattle.maxMoney"),
+        Set("rewards.json", "a negative reward", "/battle/minimalMoney", -25, "battle.minimalMoney"),
+        Set("rewards.json", "a reward beyond the spray", "/battle/maxCrystall", 1000000,
+            "battle.maxCrystall"),
+        Broken("rewards.json"),
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string(f.file) + ": " + f.what);
@@ -160,7 +170,8 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
 }
 
 TEST(AssetFaults, AMissingFileIsNamed) {
-    for (const char* file : {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json"}) {
+    for (const char* file :
+         {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json", "rewards.json"}) {
         SCOPED_TRACE(file);
         AssetCopy copy;
         fs::remove(copy.File(file));

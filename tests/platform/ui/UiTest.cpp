@@ -86,6 +86,39 @@ TEST_F(UiTest, RectLayout) {
     }
 }
 
+// UI that code moves with transform tweens: a mark's transform stands on its laid-out pivot,
+// and what its transform places (made at the mark, then tweened away) is drawn there.
+TEST_F(UiTest, TransformPlacedUiStandsOnItsMarkAndFollowsItsTransform) {
+    UiRect* mark = nullptr;
+    UiRect* piece = nullptr;
+    Load([&](Scene& s) {
+        UiRect& panel = AddRect(s, Corner({0, 0}, {400, 200}, {100, 100}), nullptr);
+        mark = &AddRect(s, Corner({1, 1}, {10, 10}, {-20, -20}), &panel.gameObject()); // pivot (480, 280)
+        mark->marksTransform = true;
+    });
+    EXPECT_EQ(mark->transform().position(), glm::vec3(480, 280, 0)); // from its creation
+    GameObject& made = scene().CreateObject("Piece");
+    made.transform.SetPosition(mark->transform().position());
+    made.SetParent(&mark->gameObject(), true);
+    piece = &made.AddComponent<UiRect>();
+    piece->placedByTransform = true;
+    piece->size = {40, 20};
+    EXPECT_EQ(piece->ScreenRect().min, glm::vec2(460, 270));
+    made.transform.localScale = glm::vec3(0.5f);
+    EXPECT_EQ(piece->ScreenRect().min, glm::vec2(470, 275));
+
+    scene().tweens().Move(made, {100, 50, 0}, 0.5f);
+    Frames(31);
+    EXPECT_EQ(piece->ScreenRect().center(), glm::vec2(100, 50));
+
+    // A mark follows a change of the screen after the next frame, and carries what it holds.
+    engine.SetScreenSize({1000, 720});
+    mark->anchor = {0.5f, 1.0f};
+    Frames(1);
+    EXPECT_EQ(mark->transform().position(), glm::vec3(280, 280, 0));
+    EXPECT_EQ(piece->ScreenRect().center(), glm::vec2(-100, 50));
+}
+
 TEST_F(UiTest, SliderKeepsItsValueInRange) {
     struct Case {
         float min, max;
