@@ -3,6 +3,7 @@
 // buttons, the settings window, and the panels of the hero store and the player screen.
 
 #include "content/Assets.h"
+#include "content/scenes/MainSceneStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
 #include "platform/view/Rendering.h"
@@ -45,6 +46,7 @@ struct MainLayout {
     std::vector<GridCellLayout> cells;               // by cell index
     Platform::MaterialRef tileStandard, tileSelected;
     MainMenuLayout menu;
+    StoreLayout store;
     Platform::Handle<Platform::GameObject> managers; // carries the scene's controllers
 };
 
