@@ -5,7 +5,9 @@
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
 #include "content/TextFile.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/scene/Scene.h"
+#include "shared/UnitType.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,14 +57,19 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
     return std::move(result.events);
 }
 
+// Every problem with the save file is one line on stderr. A file that cannot be written still
+// gives its progress; without any file the game plays from an empty store in memory.
 std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
-    std::string warning;
-    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warning);
-    if (!warning.empty()) std::fprintf(stderr, "ranks: warning: %s\n", warning.c_str());
-    if (!store) {
-        std::fprintf(stderr, "ranks: warning: playing without saving: progress will not be kept\n");
-        store = std::make_unique<Platform::MemorySaveStore>();
-    }
+    std::vector<std::string> warnings;
+    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        std::fprintf(
+            stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
+            !store && i + 1 == warnings.size() ? "; playing without saving: progress will not be kept" : "");
+    if (!store) store = std::make_unique<Platform::MemorySaveStore>();
+    store->onWarning = [](const std::string& line) {
+        std::fprintf(stderr, "ranks: warning: %s\n", line.c_str());
+    };
     return store;
 }
 
@@ -101,8 +108,12 @@ public:
         : options_(options), engine_(store, Seed(options)), player_(engine_, std::move(script)) {
         if (options.trace) engine_.traceSink = [this](const std::string& line) { Print(line); };
         player_.print = [](double time, const std::string& line) { PrintAt(time, line); };
-        const std::filesystem::path savePath(options.savePath);
-        engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        // The reports go beside the save file, and only where the save itself is kept: a save
+        // path such as /dev/null or a folder must not scatter files next to it.
+        if (store.KeepsSaves()) {
+            const std::filesystem::path savePath(options.savePath);
+            engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        }
     }
 
     Platform::Engine& engine() { return engine_; }
@@ -112,30 +123,6 @@ public:
         engine_.Trace("seed " + std::to_string(engine_.random().seed()));
         Content::RegisterScenes(engine_, assets);
         engine_.LoadSceneNow(options_.scene.value_or(0));
-    }
-
-    // Headless: virtual time in fixed frames until the run ends.
-    void RunHeadless(double limit) {
-        const double dt = options_.frameStep;
-        long long frame = 0;
-        while (!engine_.quitting()) {
-            const double next = static_cast<double>(frame + 1) * dt;
-            if (next > limit + 1e-9) break;
-            if (!Step(next, dt)) return;
-            ++frame;
-        }
-        engine_.Quit();
-    }
-
-    // One frame with the script's inputs before it and its probes after it. False once the
-    // script has ended the run.
-    bool Step(double frameTime, double dt) {
-        player_.BeforeFrame(frameTime);
-        if (player_.wantsKill()) Kill();
-        engine_.Frame(static_cast<float>(dt));
-        player_.AfterFrame(engine_.time().time);
-        if (player_.wantsQuit()) engine_.Quit();
-        return !engine_.quitting();
     }
 
     [[noreturn]] void Kill() {
@@ -167,6 +154,7 @@ bool DisplayAvailable() {
 } // namespace
 
 int RunRanks(const std::vector<std::string>& args) {
+    Quillnest::Cor::Helpers::RegisterSaveEnums(); // before `--set` values are parsed
     CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.options) {
         PrintError(parsed.error);
@@ -219,33 +207,37 @@ int RunRanks(const std::vector<std::string>& args) {
                      bare ? " for 10 s of game time with the trace" : "");
 
     std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
-    for (const SetEntry& entry : options.sets)
-        store->Save(entry.key, entry.value);
+    {
+        Platform::SaveGroup group(*store);
+        for (const SetEntry& entry : options.sets)
+            store->Save(entry.key, entry.value);
+    }
 
     int code = kExitOk;
     {
         Session session(options, *store, std::move(*script));
         session.Launch(*assets);
+        // The same frame driver runs both ways, so a script and its trace are the same in
+        // the window and headless. Only the step differs: the window's real frame time,
+        // except for a screenshot, which shows the same moment on every machine.
+        Platform::RunLimits limits;
+        limits.fixedStep = windowed && options.screenshotPath.empty() ? 0.0 : options.frameStep;
+        limits.frames = options.frames.value_or(0);
+        // A headless run without --seconds ends where its script ends it, or 10 s after its last line.
+        if (options.seconds || !windowed) limits.seconds = runLength;
+        Platform::FrameDriver driver(session.engine(), limits, &session.player());
+        driver.onKill = [&session] { session.Kill(); };
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
-            window.screenshotFrames = options.frames.value_or(1);
-            // A picture after N frames shows the same moment on every machine.
-            if (!options.screenshotPath.empty()) window.fixedStep = static_cast<float>(options.frameStep);
-            window.onFrame = [&session, &options](Platform::Engine& engine, int) {
-                ScriptPlayer& player = session.player();
-                player.AfterFrame(engine.time().time);
-                if (options.seconds && engine.time().time + 1e-9 >= *options.seconds) engine.Quit();
-                player.BeforeFrame(engine.time().time);
-                if (player.wantsKill()) session.Kill();
-                if (player.wantsQuit()) engine.Quit();
-            };
-            code = Render::RunWindow(session.engine(), window);
+            code = Render::RunWindow(driver, window);
 #endif
         } else {
-            session.RunHeadless(runLength);
+            while (driver.Step(static_cast<float>(options.frameStep))) {
+            }
+            driver.Finish();
         }
         if (options.dumpSave) DumpSave(*store);
     }
