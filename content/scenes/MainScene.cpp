@@ -161,6 +161,9 @@ MainMenuLayout LayOutMenu(Platform::Scene& scene, const SettingsAsset& settings)
     GameObject& player = Panel(scene, "PlayerScreen", canvas);
     player.SetActive(false);
     m.playerScreen = player;
+    GameObject& storeControls = Panel(scene, "StoreControls", canvas);
+    storeControls.SetActive(false);
+    m.storeControls = storeControls;
 
     m.cover = CoverImage(scene, canvas);
     return m;
@@ -214,8 +217,9 @@ MainLayout LayOutMainScene(Platform::Scene& scene, const Assets& assets) {
     LayOutDecor(scene);
     LayOutGrid(scene, assets.grid, layout);
     layout.menu = LayOutMenu(scene, assets.settings);
-    layout.store = LayOutStore(scene, assets, *layout.menu.menuScreen, *layout.menu.storeScreen,
-                               *layout.menu.playerScreen);
+    const MainMenuLayout& m = layout.menu;
+    layout.store =
+        LayOutStore(scene, assets, {*m.menuScreen, *m.storeScreen, *m.playerScreen, *m.storeControls});
     layout.managers = scene.CreateObject("Managers");
     return layout;
 }

@@ -24,6 +24,7 @@ struct MainMenuLayout {
     Platform::Handle<Platform::GameObject> settingsMenuScreen;
     Platform::Handle<Platform::GameObject> storeScreen;
     Platform::Handle<Platform::GameObject> playerScreen;
+    Platform::Handle<Platform::GameObject> storeControls; // over the store, with its camera
     Platform::Handle<Platform::UiButton> battleButton;
     Platform::Handle<Platform::UiButton> buyButton;
     Platform::Handle<Platform::GameObject> buyOpenLook;  // the buy button while affordable

@@ -203,10 +203,11 @@ HeroMenuLayout LayOutHeroMenu(Platform::Scene& scene, GameObject& card, const He
     return m;
 }
 
-void LayOutStorePanels(Platform::Scene& scene, const HeroesAsset& heroes, GameObject& menuScreen,
-                       GameObject& storeScreen, GameObject& playerScreen, StoreLayout& layout) {
-    auto& open = Button(scene, Names::StoreOpenButton, menuScreen, {{0.0f, 1.0f}, {170, -90}, {280, 110}},
-                        kPurple, "");
+void LayOutStorePanels(Platform::Scene& scene, const HeroesAsset& heroes, const StorePanels& panels,
+                       StoreLayout& layout) {
+    GameObject& storeScreen = panels.storeScreen;
+    auto& open = Button(scene, Names::StoreOpenButton, panels.menuScreen,
+                        {{0.0f, 1.0f}, {170, -90}, {280, 110}}, kPurple, "");
     Image(scene, "HeroesIcon", open.gameObject(), {{0.5f, 0.5f}, {-102, 0}, {52, 52}}, Colors::White, "star");
     Text(scene, "HeroesLabel", open.gameObject(), {{0.5f, 0.5f}, {28, 0}, {190, 60}}, "HEROES", 42.0f);
     layout.openButton = open;
@@ -217,7 +218,8 @@ void LayOutStorePanels(Platform::Scene& scene, const HeroesAsset& heroes, GameOb
     blocker.color = glm::vec4(0.0f);
     blocker.raycastTarget = true;
 
-    layout.closeButton = Button(scene, Names::StoreCloseButton, storeScreen,
+    layout.storeControls = panels.storeControls;
+    layout.closeButton = Button(scene, Names::StoreCloseButton, panels.storeControls,
                                 {{1.0f, 0.0f}, {-60, 60}, {84, 84}}, Colors::Red, "X", 44.0f);
     auto& back = Button(scene, Names::HeroBackButton, storeScreen, {{0.05f, 0.5f}, {0, -10}, {96, 96}},
                         Colors::Blue, "");
@@ -234,7 +236,7 @@ void LayOutStorePanels(Platform::Scene& scene, const HeroesAsset& heroes, GameOb
     for (size_t i = 0; i < layout.menus.size(); ++i)
         layout.menus[i] = LayOutHeroMenu(scene, card, heroes.heroes[i], static_cast<int>(i));
 
-    GameObject& level = Image(scene, "LevelPill", playerScreen,
+    GameObject& level = Image(scene, "LevelPill", panels.playerScreen,
                               {{0.26f, 1.0f}, {0, -28}, {360, 76}, {0.5f, 1.0f}}, Colors::PanelDark)
                             .gameObject();
     Text(scene, "LevelLabel", level, {{0.0f, 0.5f}, {22, 0}, {90, 50}, {0, 0.5f}}, "LEVEL", 28.0f,
@@ -291,11 +293,10 @@ Cor::UpgradeButton& WireUpgrade(const UpgradeButtonLayout& u, const HeroAsset& h
 
 } // namespace
 
-StoreLayout LayOutStore(Platform::Scene& scene, const Assets& assets, GameObject& menuScreen,
-                        GameObject& storeScreen, GameObject& playerScreen) {
+StoreLayout LayOutStore(Platform::Scene& scene, const Assets& assets, const StorePanels& panels) {
     StoreLayout layout;
     LayOutShowcase(scene, assets.heroes, layout);
-    LayOutStorePanels(scene, assets.heroes, menuScreen, storeScreen, playerScreen, layout);
+    LayOutStorePanels(scene, assets.heroes, panels, layout);
     return layout;
 }
 
@@ -360,6 +361,10 @@ void WireStore(const StoreLayout& layout, GameObject& managers, const Assets& as
                                   [](Cor::StoreController& s) { s.StoreActive(true); });
     OnClick<Cor::StoreController>(*layout.closeButton, store,
                                   [](Cor::StoreController& s) { s.StoreActive(false); });
+    // The close control comes and goes with the store camera, not a second later.
+    OnClick<GameObject>(*layout.openButton, *layout.storeControls, [](GameObject& c) { c.SetActive(true); });
+    OnClick<GameObject>(*layout.closeButton, *layout.storeControls,
+                        [](GameObject& c) { c.SetActive(false); });
     OnClick<Cor::Hero>(*layout.nextButton, hero, [](Cor::Hero& h) { h.SwitchHero(); });
     OnClick<Cor::Hero>(*layout.backButton, hero, [](Cor::Hero& h) { h.BackSwitchHero(); });
 }

@@ -47,14 +47,22 @@ struct StoreLayout {
     std::array<HeroFigureLayout, HeroesAsset::kHeroCount> figures;
     std::array<HeroMenuLayout, HeroesAsset::kHeroCount> menus;
     Platform::Handle<Platform::UiButton> openButton, closeButton, nextButton, backButton;
+    Platform::Handle<Platform::GameObject> storeControls;
     Platform::Handle<Platform::UiSlider> progress;
     Platform::Handle<Platform::UiText> levelText;
 };
 
-// `menuScreen`, `storeScreen` and `playerScreen` are the panels of the main menu that the
-// store's controls go on.
-StoreLayout LayOutStore(Platform::Scene& scene, const Assets& assets, Platform::GameObject& menuScreen,
-                        Platform::GameObject& storeScreen, Platform::GameObject& playerScreen);
+// The panels of the main scene's UI that the store's controls go on.
+struct StorePanels {
+    Platform::GameObject& menuScreen;   // the open control
+    Platform::GameObject& storeScreen;  // arrows and the heroes' menus
+    Platform::GameObject& playerScreen; // the hero's level and progress
+    // The close control, over the store screen: shown with the store camera at once, so that
+    // the store can be closed before its panels appear.
+    Platform::GameObject& storeControls;
+};
+
+StoreLayout LayOutStore(Platform::Scene& scene, const Assets& assets, const StorePanels& panels);
 void WireStore(const StoreLayout& layout, Platform::GameObject& managers, const Assets& assets);
 
 } // namespace Content

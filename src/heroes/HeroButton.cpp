@@ -2,6 +2,7 @@
 
 #include "economy/Wallet.h"
 #include "heroes/HeroSelection.h"
+#include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
 
@@ -29,6 +30,8 @@ void HeroButton::BuyHero() {
     if (!isOpenSkin) {
         Wallet* wallet = Wallet::Instance.For(*this);
         if (!wallet || wallet->Crystall() < price) return;
+        // The crystals, the selection and the ownership reach the disk together or not at all.
+        Platform::SaveGroup group(engine().save());
         wallet->CrystallMinus(price);
         if (selection) selection->SetIndeHero(indexSkin);
         if (setuper) setuper->OpenHero();

@@ -1,6 +1,7 @@
 #include "heroes/UpgradeButton.h"
 
 #include "economy/Wallet.h"
+#include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
 
@@ -44,6 +45,8 @@ void UpgradeButton::Upgrade(StatUp statUp) {
     Wallet* wallet = Wallet::Instance.For(*this);
     const size_t step = static_cast<size_t>(indexLvl);
     if (!wallet || wallet->Crystall() < price[step]) return;
+    // The crystals, the hero's stats and the step reach the disk together or not at all.
+    Platform::SaveGroup group(engine().save());
     wallet->CrystallMinus(price[step]);
     if (Player::PlayerHeroes* heroes = _playerHeroes.Get()) {
         (heroes->*statUp)(_heroType, stats[step]);
