@@ -114,10 +114,12 @@ void DressKnight(ModelBuilder& b, const Rig& r, const Palette& p) {
            {8, 0, 0});
     b.Mesh("Blade", *r.handR, Primitive::Box, {0, 0, 0.52f}, {0.06f, 0.1f, 0.86f}, kSteel);
     b.Mesh("Guard", *r.handR, Primitive::Box, {0, 0, 0.08f}, {0.3f, 0.06f, 0.06f}, p.trim);
-    b.Mesh("Shield", *r.handL, Primitive::Box, {-0.08f, 0.08f, 0.06f}, {0.07f, 0.62f, 0.44f},
-           {0.22f, 0.34f, 0.86f, 1});
-    b.Mesh("ShieldCross", *r.handL, Primitive::Box, {-0.12f, 0.1f, 0.06f}, {0.02f, 0.44f, 0.08f}, p.trim);
-    b.Mesh("ShieldBar", *r.handL, Primitive::Box, {-0.12f, 0.18f, 0.06f}, {0.02f, 0.08f, 0.3f}, p.trim);
+    // Held before the forearm, its face to the front and turned a little outward.
+    GameObject& shield = b.Node("ShieldMount", *r.handL, {-0.04f, 0.12f, 0.14f});
+    shield.transform.localRotation = Platform::EulerToQuat({0, -20, 0});
+    b.Mesh("Shield", shield, Primitive::Box, {0, 0, 0}, {0.44f, 0.62f, 0.07f}, {0.22f, 0.34f, 0.86f, 1});
+    b.Mesh("ShieldCross", shield, Primitive::Box, {0, 0.02f, 0.04f}, {0.08f, 0.44f, 0.02f}, p.trim);
+    b.Mesh("ShieldBar", shield, Primitive::Box, {0, 0.1f, 0.04f}, {0.3f, 0.08f, 0.02f}, p.trim);
 }
 
 // Tall fur hat, moustache, sash, a curved sabre.
@@ -219,15 +221,13 @@ GameObject& BuildHeroModel(Platform::Scene& scene, GameObject& root, HeroType ty
 
 std::shared_ptr<const Platform::AnimatorController> HeroFigureController(float standHeight) {
     namespace Clips = Platform::Clips;
-    using Platform::Interpolation;
     const Clips::HumanoidRig rig;
     auto controller = std::make_shared<Platform::AnimatorController>();
 
-    // One slow turn on the display, breathing four times meanwhile.
+    // A slow turn to either side and back on the display, breathing four times meanwhile; the
+    // front stays in view.
     Platform::ProceduralClip display = Repeat(Clips::Idle(rig, 2.4f), 4);
-    display.Rotate("Turn", {{0.0f, {0, 0, 0}, Interpolation::Linear},
-                            {0.5f, {0, 180, 0}, Interpolation::Linear},
-                            {1.0f, {0, 360, 0}, Interpolation::Linear}});
+    display.Rotate("Turn", {{0.0f, {0, 40, 0}}, {0.5f, {0, -40, 0}}, {1.0f, {0, 40, 0}}});
     controller->AddState("Display", display);
     controller->AddState("Stand", Clips::Idle(rig, 2.4f));
     controller->AddState("Unlock", Clips::ArmsUp(rig, 0.8f));

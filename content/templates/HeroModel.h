@@ -16,13 +16,13 @@ inline constexpr const char* kFigureDisplayBool = "Display";  // holds the turni
 inline constexpr const char* kFigureUnlockTrigger = "Unlock"; // the cheer when the hero is bought
 
 // The hero's body under `root`, facing the root's +z, feet at its origin. The rig's own turn
-// node ("Turn") carries the display's slow spin.
+// node ("Turn") carries the display's slow turn.
 Platform::GameObject& BuildHeroModel(Platform::Scene& scene, Platform::GameObject& root,
                                      Quillnest::Cor::Helpers::HeroType type);
 
-// Display (turning, breathing) while the display bool is set, a standing idle when it is not,
-// the cheer on the unlock trigger, and the run on the run trigger, stepping down `standHeight`
-// (the display column's top) as it starts.
+// Display (turning from side to side, breathing) while the display bool is set, a standing
+// idle when it is not, the cheer on the unlock trigger, and the run on the run trigger,
+// stepping down `standHeight` (the display column's top) as it starts.
 std::shared_ptr<const Platform::AnimatorController> HeroFigureController(float standHeight);
 
 } // namespace Content
