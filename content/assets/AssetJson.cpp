@@ -88,6 +88,21 @@ const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, 
     return v;
 }
 
+int AssetJson::Choice(const Json& at, const std::string& key, std::initializer_list<const char*> choices,
+                      const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
+    int index = 0;
+    std::string listed;
+    for (const char* choice : choices) {
+        if (v.is_string() && v.get<std::string>() == choice) return index;
+        const bool last = index + 1 == static_cast<int>(choices.size());
+        listed += std::string(index == 0 ? "" : last ? " or " : ", ") + "\"" + choice + "\"";
+        ++index;
+    }
+    Fail(where, listed);
+}
+
 glm::vec3 AssetJson::Color(const Json& at, const std::string& key, const std::string& path) const {
     const Json& v = Field(at, key, path);
     if (!v.is_array() || v.size() != 3) Fail(path, "three numbers from 0 to 1");

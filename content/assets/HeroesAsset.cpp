@@ -20,18 +20,6 @@ constexpr StatRange kSpell{0.5f, 300.0f};
 constexpr StatRange kHealth{1.0f, 1000000.0f};
 constexpr StatRange kPower{0.0f, 1000000.0f};
 
-HeroType ReadHeroType(const AssetJson& json, const AssetJson::Json& at, const std::string& path) {
-    static constexpr std::pair<const char*, HeroType> kTypes[] = {{"Kinght", HeroType::Kinght},
-                                                                  {"Cosak", HeroType::Cosak},
-                                                                  {"Ninja", HeroType::Ninja},
-                                                                  {"DragonKinght", HeroType::DragonKinght}};
-    const AssetJson::Json& v = json.Field(at, "heroType", path);
-    if (v.is_string())
-        for (const auto& [name, type] : kTypes)
-            if (v.get<std::string>() == name) return type;
-    json.Fail(path, "one of \"Kinght\", \"Cosak\", \"Ninja\", \"DragonKinght\"");
-}
-
 UpgradeSteps ReadSteps(const AssetJson& json, const AssetJson::Json& hero, const std::string& key,
                        StatRange range, const std::string& at) {
     const std::string path = at + "." + key;
@@ -63,7 +51,8 @@ HeroesAsset ReadHeroesAsset(const AssetJson& json) {
         HeroAsset& hero = asset.heroes[i];
         hero.idHero = json.Name(h, "idHero", 32, "_", at + ".idHero");
         hero.name = json.Name(h, "name", 16, " -", at + ".name");
-        hero.heroType = ReadHeroType(json, h, at + ".heroType");
+        hero.heroType = static_cast<HeroType>(
+            json.Choice(h, "heroType", {"Kinght", "Cosak", "Ninja", "DragonKinght"}, at + ".heroType"));
         for (size_t j = 0; j < i; ++j) {
             if (asset.heroes[j].idHero == hero.idHero)
                 json.Fail(at + ".idHero",
