@@ -9,6 +9,7 @@
 #include "content/assets/EconomyAsset.h"
 #include "content/assets/GridAsset.h"
 #include "content/assets/RewardsAsset.h"
+#include "content/assets/HeroesAsset.h"
 #include "content/assets/SettingsAsset.h"
 #include "content/assets/SoldiersAsset.h"
 
@@ -26,6 +27,7 @@ struct Assets {
     BattleAsset battle;
     ArmyAsset army;
     RewardsAsset rewards;
+    HeroesAsset heroes;
 };
 
 // Reads every file of the folder, one after the other; throws AssetError on the first fault, of a

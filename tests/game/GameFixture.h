@@ -56,6 +56,25 @@ inline Content::Assets TestAssets() {
         a.army.levels.push_back({i % 3, std::vector<int>(static_cast<size_t>(2 + i / 2), 1 + i / 3)});
     a.rewards.tutorialBattle = {50, 150, 25, 50};
     a.rewards.battle = {100, 250, 25, 75};
+    // Hero i is "H<i>" of type i at level i + 1, hero 0 owned and selected; every upgrade list
+    // has three steps costing 10, 20 and 30 crystals.
+    a.heroes.selectedHero = 0;
+    for (size_t i = 0; i < a.heroes.heroes.size(); ++i) {
+        Content::HeroAsset& h = a.heroes.heroes[i];
+        const float n = static_cast<float>(i);
+        h.idHero = "H" + std::to_string(i);
+        h.name = "HERO " + std::to_string(i);
+        h.heroType = static_cast<Quillnest::Cor::Helpers::HeroType>(i);
+        h.level = static_cast<int>(i) + 1;
+        h.spell = 10.0f + n;
+        h.health = 100.0f + 10.0f * n;
+        h.power = 10.0f + n;
+        h.owned = i == 0;
+        h.price = i == 0 ? 0 : 100 * static_cast<int>(i);
+        h.spellUpgrades = {{10, 20, 30}, {9.5f, 9.0f, 8.5f}};
+        h.healthUpgrades = {{10, 20, 30}, {150.0f, 200.0f, 250.0f}};
+        h.powerUpgrades = {{10, 20, 30}, {12.0f, 14.0f, 16.0f}};
+    }
     return a;
 }
 

@@ -141,6 +141,35 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("rewards.json", "a reward beyond the spray", "/battle/maxCrystall", 1000000,
             "battle.maxCrystall"),
         Broken("rewards.json"),
+
+        Missing("heroes.json", "selectedHero"),
+        Edit(
+            "heroes.json", "three heroes", [](Json& j) { j["heroes"].erase(3); }, "heroes"),
+        Set("heroes.json", "an empty identifier", "/heroes/1/idHero", "", "heroes[1].idHero"),
+        Set("heroes.json", "an identifier with a space", "/heroes/1/idHero", "a b", "heroes[1].idHero"),
+        Set("heroes.json", "two heroes with one identifier", "/heroes/2/idHero", "Kinght",
+            "heroes[2].idHero"),
+        Set("heroes.json", "an unknown hero type", "/heroes/0/heroType", "Pirate", "heroes[0].heroType"),
+        Set("heroes.json", "two heroes of one type", "/heroes/3/heroType", "Cosak", "heroes[3].heroType"),
+        Set("heroes.json", "a level of zero", "/heroes/2/level", 0, "heroes[2].level"),
+        Set("heroes.json", "no hit points", "/heroes/2/health", 0, "heroes[2].health"),
+        Set("heroes.json", "a hero for sale for free", "/heroes/1/price", 0, "heroes[1].price"),
+        Set("heroes.json", "an upgrade step that is not a number", "/heroes/0/powerUpgrades/stats/2", "big",
+            "heroes[0].powerUpgrades.stats[2]"),
+        Set("heroes.json", "a spell time of zero", "/heroes/1/spellUpgrades/stats/0", 0,
+            "heroes[1].spellUpgrades.stats[0]"),
+        Edit(
+            "heroes.json", "fewer prices than steps",
+            [](Json& j) { j["heroes"][2]["healthUpgrades"]["price"].erase(0); },
+            "heroes[2].healthUpgrades.price"),
+        Set("heroes.json", "a negative price", "/heroes/3/healthUpgrades/price/4", -1,
+            "heroes[3].healthUpgrades.price[4]"),
+        Edit(
+            "heroes.json", "an upgrade list missing", [](Json& j) { j["heroes"][0].erase("spellUpgrades"); },
+            "heroes[0].spellUpgrades"),
+        Set("heroes.json", "a selected hero not owned", "/selectedHero", 2, "selectedHero"),
+        Set("heroes.json", "a selected hero past the last", "/selectedHero", 4, "selectedHero"),
+        Broken("heroes.json"),
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string(f.file) + ": " + f.what);
@@ -170,8 +199,8 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
 }
 
 TEST(AssetFaults, AMissingFileIsNamed) {
-    for (const char* file :
-         {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json", "rewards.json"}) {
+    for (const char* file : {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json",
+                             "heroes.json", "rewards.json"}) {
         SCOPED_TRACE(file);
         AssetCopy copy;
         fs::remove(copy.File(file));
