@@ -1,0 +1,301 @@
+#include "platform/nav/NavCrowd.h"
+
+#include "platform/nav/NavMesh.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace Platform {
+
+namespace {
+
+constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                    DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr std::uint32_t kIndexBits = 16;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+
+glm::vec3 Vec(const float* v) {
+    return glm::vec3(v[0], v[1], v[2]);
+}
+
+float FlatDistance(const float* a, const float* b) {
+    return std::sqrt(dtVdist2DSqr(a, b));
+}
+
+dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+    dtCrowdAgentParams d{};
+    d.radius = p.radius;
+    d.height = p.height;
+    d.maxAcceleration = p.acceleration;
+    d.maxSpeed = p.speed;
+    d.collisionQueryRange = p.radius * 8.0f;
+    d.pathOptimizationRange = p.radius * 30.0f;
+    d.separationWeight = 2.0f;
+    d.updateFlags = p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    d.obstacleAvoidanceType = 0;
+    d.queryFilterType = 0;
+    return d;
+}
+
+bool Pending(const dtCrowdAgent& a) {
+    return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+} // namespace
+
+void NavCrowd::CrowdFree::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
+NavCrowd::NavCrowd(const NavMesh& mesh, int capacity) : mesh_(mesh) {
+    Rebuild(std::max(1, capacity), std::max(0.1f, mesh.settings().agentRadius));
+}
+
+NavCrowd::~NavCrowd() = default;
+
+void NavCrowd::Reserve(int capacity) {
+    if (capacity > capacity_) Rebuild(capacity, maxRadius_);
+}
+
+// A fresh Detour crowd of the given size takes over every agent where it stands, with its
+// velocity and its destination. Only growth gets here, never a frame.
+void NavCrowd::Rebuild(int capacity, float maxRadius) {
+    std::unique_ptr<dtCrowd, CrowdFree> next(dtAllocCrowd());
+    if (!next || !mesh_.IsBuilt() || !next->init(capacity, maxRadius, mesh_.mesh_.get())) {
+        if (!crowd_) capacity_ = 0; // an empty mesh: agents cannot be added
+        return;
+    }
+    *next->getEditableFilter(0) = *mesh_.filter_;
+    // Steering samples: a middle setting between Detour's finest and coarsest (see bench/NavBench).
+    dtObstacleAvoidanceParams avoid = *next->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    next->setObstacleAvoidanceParams(0, &avoid);
+
+    for (Slot& slot : slots_) {
+        if (slot.agent < 0) continue;
+        const dtCrowdAgent* old = crowd_->getAgent(slot.agent);
+        const dtCrowdAgentParams params = ToDetour(slot.params);
+        const int index = next->addAgent(old->npos, &params);
+        dtCrowdAgent* moved = next->getEditableAgent(index);
+        dtVcopy(moved->vel, old->vel);
+        slot.agent = index;
+        if (slot.hasDestination) RequestTarget(*next, slot);
+    }
+    crowd_ = std::move(next);
+    capacity_ = capacity;
+    maxRadius_ = maxRadius;
+}
+
+NavCrowd::Slot* NavCrowd::Find(NavAgentId id) {
+    return const_cast<Slot*>(static_cast<const NavCrowd*>(this)->Find(id));
+}
+
+const NavCrowd::Slot* NavCrowd::Find(NavAgentId id) const {
+    const std::uint32_t index = (id & kIndexMask) - 1;
+    if (id == 0 || index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    if (slot.agent < 0 || slot.generation != (id >> kIndexBits)) return nullptr;
+    return &slot;
+}
+
+const dtCrowdAgent* NavCrowd::Agent(const Slot& slot) const {
+    return crowd_->getAgent(slot.agent);
+}
+
+NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params) {
+    glm::vec3 start;
+    if (!crowd_ || !mesh_.Nearest(position, &start)) return 0;
+    if (params.radius > maxRadius_) Rebuild(capacity_, params.radius);
+    if (count_ >= capacity_) Rebuild(capacity_ * 2, maxRadius_);
+    const dtCrowdAgentParams detour = ToDetour(params);
+    const int agent = crowd_->addAgent(&start.x, &detour);
+    if (agent < 0) return 0;
+
+    int index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        if (slots_.size() >= kIndexMask) {
+            crowd_->removeAgent(agent);
+            return 0;
+        }
+        index = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.agent = agent;
+    slot.params = params;
+    slot.hasDestination = false;
+    ++count_;
+    return (static_cast<NavAgentId>(slot.generation) << kIndexBits) | static_cast<NavAgentId>(index + 1);
+}
+
+void NavCrowd::Remove(NavAgentId id) {
+    Slot* slot = Find(id);
+    if (!slot) return;
+    crowd_->removeAgent(slot->agent);
+    slot->agent = -1;
+    slot->hasDestination = false;
+    if (++slot->generation == 0) slot->generation = 1;
+    freeSlots_.push_back(static_cast<int>(slot - slots_.data()));
+    --count_;
+}
+
+const NavAgentParams& NavCrowd::Params(NavAgentId id) const {
+    static const NavAgentParams kNone;
+    const Slot* slot = Find(id);
+    return slot ? slot->params : kNone;
+}
+
+void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
+    Slot* slot = Find(id);
+    if (!slot) return;
+    slot->params = params;
+    if (params.radius > maxRadius_) {
+        Rebuild(capacity_, params.radius);
+        slot = Find(id);
+    }
+    const dtCrowdAgentParams detour = ToDetour(params);
+    crowd_->updateAgentParameters(slot->agent, &detour);
+}
+
+void NavCrowd::RequestTarget(dtCrowd& crowd, const Slot& slot) {
+    dtPolyRef ref = mesh_.Nearest(slot.destination, nullptr);
+    if (ref) crowd.requestMoveTarget(slot.agent, ref, &slot.destination.x);
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
+    Slot* slot = Find(id);
+    if (!slot) return false;
+    if (slot->hasDestination && slot->requested == destination) return true;
+    glm::vec3 goal;
+    const dtPolyRef ref = mesh_.Nearest(destination, &goal);
+    if (!ref) return false;
+    slot->hasDestination = true;
+    slot->requested = destination;
+    slot->destination = goal;
+
+    // A goal that moved a little, as a followed target does from frame to frame, slides the end of
+    // the current path along the mesh; only a goal that got away needs a new search.
+    dtCrowdAgent* agent = crowd_->getEditableAgent(slot->agent);
+    const float reach = std::max(1.0f, slot->params.radius * 4.0f);
+    if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
+        dtVdist2DSqr(agent->targetPos, &goal.x) < reach * reach) {
+        if (agent->corridor.moveTargetPosition(&goal.x, mesh_.query_.get(), crowd_->getFilter(0)) &&
+            dtVdist2DSqr(agent->corridor.getTarget(), &goal.x) < 1e-6f) {
+            agent->targetRef = agent->corridor.getLastPoly();
+            dtVcopy(agent->targetPos, &goal.x);
+            return true;
+        }
+    }
+    return crowd_->requestMoveTarget(slot->agent, ref, &goal.x);
+}
+
+void NavCrowd::ResetPath(NavAgentId id) {
+    Slot* slot = Find(id);
+    if (!slot) return;
+    slot->hasDestination = false;
+    crowd_->resetMoveTarget(slot->agent);
+}
+
+bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
+    Slot* slot = Find(id);
+    glm::vec3 start;
+    if (!slot || !mesh_.Nearest(position, &start)) return false;
+    // Out and back in: Detour's own way to put an agent somewhere new with a clean corridor.
+    crowd_->removeAgent(slot->agent);
+    const dtCrowdAgentParams detour = ToDetour(slot->params);
+    slot->agent = crowd_->addAgent(&start.x, &detour); // the room just freed
+    if (slot->hasDestination) RequestTarget(*crowd_, *slot);
+    return true;
+}
+
+glm::vec3 NavCrowd::Position(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot ? Vec(Agent(*slot)->npos) : glm::vec3(0.0f);
+}
+
+glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot ? Vec(Agent(*slot)->vel) : glm::vec3(0.0f);
+}
+
+glm::vec3 NavCrowd::Destination(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot && slot->hasDestination ? slot->destination : Position(id);
+}
+
+bool NavCrowd::HasDestination(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot && slot->hasDestination;
+}
+
+bool NavCrowd::HasPath(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot && slot->hasDestination && Agent(*slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavCrowd::PathPending(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    return slot && slot->hasDestination && Pending(*Agent(*slot));
+}
+
+float NavCrowd::Remaining(const Slot& slot, bool* known) const {
+    *known = false;
+    if (!slot.hasDestination) return 0.0f;
+    const dtCrowdAgent& a = *Agent(slot);
+    if (a.targetState != DT_CROWDAGENT_TARGET_VALID) return FlatDistance(a.npos, &slot.destination.x);
+    const float* end = a.corridor.getTarget(); // the reachable point nearest the destination
+    if (a.ncorners == 0) {
+        *known = true;
+        return FlatDistance(a.npos, end);
+    }
+    float sum = FlatDistance(a.npos, a.cornerVerts);
+    for (int i = 1; i < a.ncorners; ++i)
+        sum += FlatDistance(&a.cornerVerts[(i - 1) * 3], &a.cornerVerts[i * 3]);
+    const float* last = &a.cornerVerts[(a.ncorners - 1) * 3];
+    *known = (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (!*known) sum += FlatDistance(last, end);
+    return sum;
+}
+
+float NavCrowd::RemainingDistance(NavAgentId id) const {
+    const Slot* slot = Find(id);
+    bool known;
+    return slot ? Remaining(*slot, &known) : 0.0f;
+}
+
+void NavCrowd::Step(float dt) {
+    if (!crowd_ || dt <= 0.0f) return;
+    // Braking: the top speed from which the agent can still halt at its stopping distance. An
+    // agent that wants to stand still skips the costly steering samples; the crowd's separation
+    // still pushes it aside.
+    for (Slot& slot : slots_) {
+        if (slot.agent < 0) continue;
+        dtCrowdAgent* a = crowd_->getEditableAgent(slot.agent);
+        const NavAgentParams& p = slot.params;
+        float cap = p.stopped || !slot.hasDestination ? 0.0f : p.speed;
+        bool known = false;
+        const float remaining = cap > 0.0f ? Remaining(slot, &known) : 0.0f;
+        if (known) {
+            const float room = remaining - p.stoppingDistance;
+            cap = room <= 0.0f ? 0.0f : std::min(cap, std::sqrt(2.0f * p.acceleration * room));
+        }
+        a->params.maxSpeed = cap;
+        a->params.updateFlags =
+            cap > 0.0f && p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    crowd_->update(dt, nullptr);
+}
+
+} // namespace Platform

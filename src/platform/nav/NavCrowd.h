@@ -1,0 +1,107 @@
+#pragma once
+// Agents walking a NavMesh together: each follows its path to its destination and steers round
+// the others (Detour's crowd). Addressed by integer ids like the physics world; it knows nothing
+// about scene objects. The mesh must outlive the crowd and stay as built: a rebuilt mesh needs
+// a new crowd.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class dtCrowd;
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+
+namespace Platform {
+
+class NavMesh;
+
+using NavAgentId = std::uint32_t; // 0 is never a valid id
+
+struct NavAgentParams {
+    float radius = 0.5f;
+    float height = 2.0f;
+    float speed = 3.5f;            // top speed, m/s
+    float acceleration = 8.0f;     // m/s2, speeding up and braking alike
+    float stoppingDistance = 0.0f; // brakes to a halt this far short of the destination
+    bool stopped = false;          // brakes to a halt where it is, keeping its path
+    // Steers round others ahead of time. Without it agents still push each other apart, for about
+    // half the cost in a thick crowd (see bench/NavBench).
+    bool avoidance = true;
+
+    bool operator==(const NavAgentParams&) const = default;
+};
+
+class NavCrowd {
+public:
+    // Room for `capacity` agents; adding more grows the crowd, which rebuilds Detour's crowd once.
+    explicit NavCrowd(const NavMesh& mesh, int capacity = 64);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    int count() const { return count_; }
+    int capacity() const { return capacity_; }
+    void Reserve(int capacity);
+
+    // Places an agent on the point of the mesh nearest to `position`. 0 when the mesh is empty.
+    NavAgentId Add(const glm::vec3& position, const NavAgentParams& params);
+    void Remove(NavAgentId id); // frees its room; the id reads as gone from then on
+    bool Contains(NavAgentId id) const { return Find(id) != nullptr; }
+
+    const NavAgentParams& Params(NavAgentId id) const;
+    void SetParams(NavAgentId id, const NavAgentParams& params);
+
+    // Sends the agent to the point of the mesh nearest to `destination`. Renewing a destination
+    // every frame is cheap: a small move of the goal stretches the current path instead of
+    // searching a new one. False for an unknown agent or an empty mesh.
+    bool SetDestination(NavAgentId id, const glm::vec3& destination);
+    void ResetPath(NavAgentId id); // no destination: the agent brakes to a halt
+    // Moves the agent at once to the point of the mesh nearest to `position`, at rest; it keeps
+    // its destination.
+    bool Warp(NavAgentId id, const glm::vec3& position);
+
+    glm::vec3 Position(NavAgentId id) const;
+    glm::vec3 Velocity(NavAgentId id) const;
+    glm::vec3 Destination(NavAgentId id) const; // on the mesh
+    bool HasDestination(NavAgentId id) const;
+    bool HasPath(NavAgentId id) const;
+    bool PathPending(NavAgentId id) const; // from a new destination until the next step has a path
+    // Along the path; while the path is pending or longer than the few corners the crowd keeps,
+    // the straight line covers what is not known yet (so this never reads more than the truth).
+    float RemainingDistance(NavAgentId id) const;
+
+    // Moves every agent by `dt` seconds of steering. Allocates nothing.
+    void Step(float dt);
+
+private:
+    struct Slot {
+        int agent = -1; // index in Detour's crowd; -1 when the slot is free
+        std::uint16_t generation = 1;
+        NavAgentParams params;
+        bool hasDestination = false;
+        glm::vec3 requested{0.0f};   // as asked, to spot a destination renewed unchanged
+        glm::vec3 destination{0.0f}; // on the mesh
+    };
+    Slot* Find(NavAgentId id);
+    const Slot* Find(NavAgentId id) const;
+    const dtCrowdAgent* Agent(const Slot& slot) const;
+    void Rebuild(int capacity, float maxRadius);
+    void RequestTarget(dtCrowd& crowd, const Slot& slot);
+    float Remaining(const Slot& slot, bool* known) const;
+
+    struct CrowdFree {
+        void operator()(dtCrowd* crowd) const;
+    };
+    const NavMesh& mesh_;
+    std::unique_ptr<dtCrowd, CrowdFree> crowd_;
+    int capacity_ = 0;
+    float maxRadius_ = 0.0f;
+    int count_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<int> freeSlots_;
+};
+
+} // namespace Platform

@@ -1,0 +1,360 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/glm.hpp>
+
+namespace Platform {
+
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t),
+              "NavMesh expects Detour's 32-bit polygon references");
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1; // Detour's default filter skips polygons without flags
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 256;
+constexpr int kVertsPerPoly = 6;
+constexpr int kMaxCells = 4096; // along each side of the one tile: 800 m at the default cell size
+
+// Owners for Recast's build stages.
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T> using RecastPtr = std::unique_ptr<T, RecastFree>;
+
+std::array<glm::vec3, 8> Corners(const NavBox& box) {
+    std::array<glm::vec3, 8> corners;
+    const glm::vec3 half = box.size * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        corners[i] = box.center + box.rotation * (sign * half);
+    }
+    return corners;
+}
+
+// Appends the twelve triangles of a box, each wound so that its normal points out of the box, as
+// the slope test expects.
+void AppendBox(const NavBox& box, std::vector<float>& verts, std::vector<int>& tris) {
+    const auto corners = Corners(box);
+    const int first = static_cast<int>(verts.size() / 3);
+    for (const glm::vec3& c : corners)
+        verts.insert(verts.end(), {c.x, c.y, c.z});
+    // Each face as four corner indices around it; the corner bits are x=1, y=2, z=4.
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (const auto& face : kFaces) {
+        glm::vec3 faceCenter(0.0f);
+        for (int k : face)
+            faceCenter += corners[k] * 0.25f;
+        const glm::vec3 outward = faceCenter - box.center;
+        for (int t = 0; t < 2; ++t) {
+            int a = face[0], b = face[1 + t], c = face[2 + t];
+            const glm::vec3 n = glm::cross(corners[b] - corners[a], corners[c] - corners[a]);
+            if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
+            tris.insert(tris.end(), {first + a, first + b, first + c});
+        }
+    }
+}
+
+// The outline of a box seen from above: the convex hull of its corners on the ground plane,
+// counter-clockwise, as Recast's area marking takes it (x, y, z per point).
+int Footprint(const NavBox& box, float* out) {
+    auto corners = Corners(box);
+    std::sort(corners.begin(), corners.end(),
+              [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto turn = [](const glm::vec3& o, const glm::vec3& a, const glm::vec3& b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::array<glm::vec3, 16> hull;
+    int n = 0;
+    for (int i = 0; i < 8; ++i) { // lower chain
+        while (n >= 2 && turn(hull[n - 2], hull[n - 1], corners[i]) <= 0.0f)
+            --n;
+        hull[n++] = corners[i];
+    }
+    for (int i = 6, lower = n + 1; i >= 0; --i) { // upper chain
+        while (n >= lower && turn(hull[n - 2], hull[n - 1], corners[i]) <= 0.0f)
+            --n;
+        hull[n++] = corners[i];
+    }
+    --n; // the last point repeats the first
+    for (int i = 0; i < n; ++i) {
+        out[i * 3 + 0] = hull[i].x;
+        out[i * 3 + 1] = hull[i].y;
+        out[i * 3 + 2] = hull[i].z;
+    }
+    return n;
+}
+
+bool Fail(std::string* error, const char* what) {
+    if (error) *error = what;
+    return false;
+}
+
+} // namespace
+
+void NavMesh::DetourFree::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+void NavMesh::DetourFree::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+
+NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(kWalkFlag);
+}
+
+NavMesh::~NavMesh() = default;
+
+void NavMesh::Clear() {
+    query_.reset();
+    mesh_.reset();
+    polygons_ = 0;
+    boundsMin_ = boundsMax_ = glm::vec3(0.0f);
+}
+
+bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& settings, std::string* error) {
+    Clear();
+    settings_ = settings;
+    const float cs = settings.cellSize, ch = settings.cellHeight;
+    if (!(cs > 0.0f) || !(ch > 0.0f)) return Fail(error, "cell size and cell height must be positive");
+    if (source.ground.empty()) return Fail(error, "no ground to walk on");
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    for (const NavBox& box : source.ground)
+        AppendBox(box, verts, tris);
+    const int vertCount = static_cast<int>(verts.size() / 3);
+    const int triCount = static_cast<int>(tris.size() / 3);
+
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = settings.agentMaxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(settings.agentHeight / ch)));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch + 1e-3f));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
+    cfg.maxSimplificationError = 1.3f;                                   // cells
+    cfg.minRegionArea = static_cast<int>(std::ceil(1.0f / (cs * cs)));   // islands under 1 m2 go
+    cfg.mergeRegionArea = static_cast<int>(std::ceil(8.0f / (cs * cs))); // regions under 8 m2 merge
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.detailSampleDist = std::max(0.9f, cs * 6.0f);
+    cfg.detailSampleMaxError = ch;
+    rcCalcBounds(verts.data(), vertCount, cfg.bmin, cfg.bmax);
+    for (int axis : {0, 2}) { // a cell of margin round the ground
+        cfg.bmin[axis] -= cs;
+        cfg.bmax[axis] += cs;
+    }
+    // Recast puts a walkable surface on the top of the voxel column that holds it. The floor of
+    // the field is set so that the first ground's top lies halfway up a voxel, whose top is then
+    // half a voxel above the ground whatever the rounding; the mesh is lowered by that half below.
+    float top0 = -1e30f;
+    for (const glm::vec3& c : Corners(source.ground.front()))
+        top0 = std::max(top0, c.y);
+    cfg.bmin[1] = top0 - ch * (std::ceil((top0 - cfg.bmin[1]) / ch) + 1.5f);
+    cfg.bmax[1] += ch * 2.0f;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width > kMaxCells || cfg.height > kMaxCells)
+        return Fail(error, "the ground is too large for its cell size");
+
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
+        return Fail(error, "out of memory for the height field");
+    std::vector<unsigned char> areas(triCount, RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), vertCount, tris.data(), triCount,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), vertCount, tris.data(), areas.data(), triCount, *solid,
+                              cfg.walkableClimb))
+        return Fail(error, "the ground could not be rasterized");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return Fail(error, "out of memory for the compact height field");
+    solid.reset();
+
+    // Obstacles cut their footprint out of the ground before the erosion, so walkable space keeps
+    // an agent's radius from them. Ground from an agent's height below an obstacle up to its top
+    // is cut: an agent fits neither under nor through it.
+    for (const NavBox& box : source.obstacles) {
+        float outline[16 * 3];
+        const int n = Footprint(box, outline);
+        if (n < 3) continue;
+        float low = 1e30f, high = -1e30f;
+        for (const glm::vec3& c : Corners(box)) {
+            low = std::min(low, c.y);
+            high = std::max(high, c.y);
+        }
+        rcMarkConvexPolyArea(&ctx, outline, n, low - settings.agentHeight, high + ch, RC_NULL_AREA, *chf);
+    }
+    for (const NavCylinder& cylinder : source.cylinders) {
+        const float base[3] = {cylinder.base.x, cylinder.base.y - settings.agentHeight, cylinder.base.z};
+        rcMarkCylinderArea(&ctx, base, cylinder.radius, cylinder.height + settings.agentHeight + ch,
+                           RC_NULL_AREA, *chf);
+    }
+    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return Fail(error, "the walkable area could not be eroded");
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "the walkable area could not be split into regions");
+
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return Fail(error, "the region outlines could not be traced");
+    RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+        return Fail(error, "the polygon mesh could not be built");
+    if (poly->npolys == 0) return Fail(error, "no walkable space is left once the agent radius is taken off");
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail ||
+        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return Fail(error, "the height detail could not be built");
+    chf.reset();
+    contours.reset();
+
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    // Lower the surface from the top of its voxels onto the ground (see the floor of the field above).
+    const float lower = ch * 0.5f;
+    for (int i = 0; i < detail->nverts; ++i)
+        detail->verts[i * 3 + 1] -= lower;
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    for (int axis = 0; axis < 3; ++axis) {
+        params.bmin[axis] = poly->bmin[axis];
+        params.bmax[axis] = poly->bmax[axis];
+    }
+    params.bmin[1] -= lower;
+    params.bmax[1] -= lower;
+    params.cs = cs;
+    params.ch = ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return Fail(error, "the mesh is too large for one tile");
+    std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data); // not taken over
+        return Fail(error, "the Detour mesh could not be made");
+    }
+    std::unique_ptr<dtNavMeshQuery, DetourFree> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)))
+        return Fail(error, "out of memory for mesh queries");
+
+    mesh_ = std::move(mesh);
+    query_ = std::move(query);
+    polygons_ = poly->npolys;
+    boundsMin_ = glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
+    boundsMax_ = glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+    return true;
+}
+
+NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, const glm::vec3& halfExtents,
+                                  glm::vec3* nearest) const {
+    if (!query_) return 0;
+    dtPolyRef ref = 0;
+    float out[3];
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, filter_.get(), &ref, out)) || !ref)
+        return 0;
+    if (nearest) *nearest = glm::vec3(out[0], out[1], out[2]);
+    return ref;
+}
+
+NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, glm::vec3* nearest) const {
+    const float r = std::max(settings_.agentRadius * 4.0f, 2.0f);
+    if (PolyRef ref = Nearest(point, glm::vec3(r, settings_.agentHeight * 2.0f, r), nearest)) return ref;
+    // Far from the mesh: search a box round both the point and the whole mesh.
+    const glm::vec3 lo = glm::min(point, boundsMin_), hi = glm::max(point, boundsMax_);
+    const glm::vec3 half = glm::max(point - lo, hi - point) + glm::vec3(1.0f);
+    return Nearest(point, half, nearest);
+}
+
+std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point, const glm::vec3& halfExtents) const {
+    glm::vec3 out;
+    if (!Nearest(point, halfExtents, &out)) return std::nullopt;
+    return out;
+}
+
+std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point) const {
+    glm::vec3 out;
+    if (!Nearest(point, &out)) return std::nullopt;
+    return out;
+}
+
+NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
+                                std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    glm::vec3 start, end;
+    const dtPolyRef startRef = Nearest(from, &start), endRef = Nearest(to, &end);
+    if (!startRef || !endRef) return NavPathStatus::None;
+    dtPolyRef path[kMaxPathPolys];
+    int pathCount = 0;
+    const dtStatus status =
+        query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), path, &pathCount, kMaxPathPolys);
+    if (dtStatusFailed(status) || pathCount == 0) return NavPathStatus::None;
+    glm::vec3 goal = end;
+    const bool partial = path[pathCount - 1] != endRef;
+    if (partial) query_->closestPointOnPoly(path[pathCount - 1], &end.x, &goal.x, nullptr);
+    float straight[kMaxPathPolys * 3];
+    int count = 0;
+    query_->findStraightPath(&start.x, &goal.x, path, pathCount, straight, nullptr, nullptr, &count,
+                             kMaxPathPolys);
+    for (int i = 0; i < count; ++i)
+        corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    return partial || dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavPathStatus::Partial
+                                                                : NavPathStatus::Complete;
+}
+
+std::optional<NavRayHit> NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to) const {
+    glm::vec3 start;
+    const dtPolyRef startRef = Nearest(from, &start);
+    if (!startRef) return std::nullopt;
+    float t = 0.0f;
+    glm::vec3 normal(0.0f);
+    int visited = 0;
+    dtPolyRef path[kMaxPathPolys];
+    if (dtStatusFailed(query_->raycast(startRef, &start.x, &to.x, filter_.get(), &t, &normal.x, path,
+                                       &visited, kMaxPathPolys)))
+        return std::nullopt;
+    if (t > 1.0f) return std::nullopt; // FLT_MAX: no edge in the way
+    NavRayHit hit;
+    hit.fraction = t;
+    hit.point = start + (to - start) * t;
+    if (visited > 0) query_->getPolyHeight(path[visited - 1], &hit.point.x, &hit.point.y);
+    hit.normal = normal;
+    return hit;
+}
+
+} // namespace Platform

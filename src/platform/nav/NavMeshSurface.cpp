@@ -1,0 +1,134 @@
+#include "platform/nav/NavMeshSurface.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+// The scene's awoken surface, so that agents find theirs without walking the scene, and the
+// crowd's step once a frame, after every frame update has set its destinations.
+class NavSystem final : public SceneSystem {
+public:
+    explicit NavSystem(Scene&) {}
+    NavMeshSurface* surface = nullptr;
+    void Update(float dt) override {
+        if (surface && surface->IsActiveAndEnabled()) surface->StepCrowd(dt);
+    }
+};
+} // namespace
+
+NavMeshSurface::~NavMeshSurface() {
+    Unregister();
+}
+
+NavMeshSurface* NavMeshSurface::Of(const Scene& scene) {
+    const NavSystem* system = scene.FindSystem<NavSystem>();
+    return system ? system->surface : nullptr;
+}
+
+void NavMeshSurface::Unregister() {
+    if (!registered_) return;
+    if (auto* system = scene().FindSystem<NavSystem>(); system && system->surface == this)
+        system->surface = nullptr;
+    registered_ = false;
+}
+
+void NavMeshSurface::Awake() {
+    if (Of(scene())) {
+        engine().Warn("a second navigation surface in one scene is ignored: " + gameObject().name);
+        return;
+    }
+    scene().System<NavSystem>().surface = this;
+    registered_ = true;
+    Build();
+    // Agents that awoke before this surface have been waiting for it.
+    std::vector<NavMeshAgent*> waiting;
+    scene().FindObjectsOfType(waiting);
+    for (NavMeshAgent* agent : waiting)
+        if (agent->wanted_ && !agent->surface_) Attach(*agent);
+}
+
+bool NavMeshSurface::Build() {
+    const std::vector<NavMeshAgent*> agents = agents_;
+    for (NavMeshAgent* agent : agents)
+        Detach(*agent);
+    crowd_.reset();
+
+    // From this object's space to the world.
+    const Transform& t = transform();
+    const glm::quat rotation = t.rotation();
+    const glm::vec3 scale = glm::abs(t.lossyScale());
+    NavMeshSource source;
+    auto toWorld = [&](const NavBox& box) {
+        return NavBox{t.TransformPoint(box.center), box.size * scale, rotation * box.rotation};
+    };
+    for (const NavBox& box : groundBoxes)
+        source.ground.push_back(toWorld(box));
+    for (const NavBox& box : obstacleBoxes)
+        source.obstacles.push_back(toWorld(box));
+    for (const NavCylinder& c : obstacleCylinders)
+        source.cylinders.push_back(
+            {t.TransformPoint(c.base), c.radius * std::max(scale.x, scale.z), c.height * scale.y});
+
+    std::string error;
+    const bool built = mesh_.Build(source, settings, &error);
+    if (!built)
+        engine().Warn("no navigation mesh on " + gameObject().name + ": " + error);
+    else
+        crowd_ = std::make_unique<NavCrowd>(mesh_, maxAgents);
+    for (NavMeshAgent* agent : agents)
+        Attach(*agent);
+    return built;
+}
+
+void NavMeshSurface::Attach(NavMeshAgent& agent) {
+    if (!crowd_ || !registered_) return;
+    agent.applied_ = agent.Params();
+    const NavAgentId id = crowd_->Add(agent.transform().position(), agent.applied_);
+    if (!id) return;
+    agent.surface_ = this;
+    agent.id_ = id;
+    agent.index_ = agents_.size();
+    agents_.push_back(&agent);
+    if (agent.hasDestination_) crowd_->SetDestination(id, agent.destination_);
+    agent.Place(crowd_->Position(id));
+}
+
+void NavMeshSurface::Detach(NavMeshAgent& agent) {
+    if (agent.surface_ != this) return;
+    crowd_->Remove(agent.id_);
+    NavMeshAgent* last = agents_.back();
+    agents_[agent.index_] = last;
+    last->index_ = agent.index_;
+    agents_.pop_back();
+    agent.surface_ = nullptr;
+    agent.id_ = 0;
+}
+
+void NavMeshSurface::StepCrowd(float dt) {
+    if (!crowd_) return;
+    for (NavMeshAgent* agent : agents_)
+        agent->BeforeStep(*crowd_);
+    crowd_->Step(dt);
+    for (NavMeshAgent* agent : agents_)
+        agent->AfterStep(*crowd_, dt);
+}
+
+void NavMeshSurface::OnDestroy() {
+    // Agents may still hear their own destruction after this (a scene unloads in any order).
+    for (NavMeshAgent* agent : agents_) {
+        agent->surface_ = nullptr;
+        agent->id_ = 0;
+    }
+    agents_.clear();
+    crowd_.reset();
+    Unregister();
+}
+
+} // namespace Platform

@@ -1,0 +1,58 @@
+#pragma once
+// The walkable ground of a scene: builds its NavMesh when it awakes, from boxes and cylinders that
+// the scene's content lists in this object's space, and walks every enabled NavMeshAgent of the
+// scene once a frame.
+//
+// The crowd steps once a frame in the scene's system step, after every frame update has set its
+// destinations and before timed sequences, tweens and late updates. A frame rather than a physics
+// step: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
+// frames, so agents would stutter; kinematic bodies on agents follow at the next physics step.
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+class NavMeshAgent;
+
+class NavMeshSurface final : public Component {
+public:
+    NavBuildSettings settings;
+    std::vector<NavBox> groundBoxes;            // their upward faces are walked on
+    std::vector<NavBox> obstacleBoxes;          // walked round
+    std::vector<NavCylinder> obstacleCylinders; // walked round
+    int maxAgents = 64; // room made in the crowd at build; it grows past this when needed
+
+    ~NavMeshSurface() override;
+
+    // The surface of `scene` that has awoken, or null.
+    static NavMeshSurface* Of(const Scene& scene);
+
+    // Builds again from the lists above; agents stay where they stand and keep their destinations.
+    // False (with a warning) when nothing walkable comes out: agents then stand still.
+    bool Build();
+    const NavMesh& mesh() const { return mesh_; }
+    NavCrowd* crowd() const { return crowd_.get(); }
+
+    void Awake() override;
+    // Moves every attached agent by one frame of `dt` seconds.
+    void StepCrowd(float dt);
+    void OnDestroy() override;
+
+private:
+    friend class NavMeshAgent;
+    void Attach(NavMeshAgent& agent);
+    void Detach(NavMeshAgent& agent);
+    void Unregister();
+
+    NavMesh mesh_;
+    std::unique_ptr<NavCrowd> crowd_;
+    std::vector<NavMeshAgent*> agents_; // attached, in attachment order
+    bool registered_ = false;
+};
+
+} // namespace Platform
