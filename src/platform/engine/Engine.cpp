@@ -8,9 +8,7 @@
 
 namespace Platform {
 
-// The effects stream is seeded from the game's seed but apart from it, so looks replay too.
-Engine::Engine(SaveStore& store, std::uint64_t seed)
-    : store_(store), random_(seed), effectsRandom_(seed ^ 0x9e3779b97f4a7c15ull) {
+Engine::Engine(SaveStore& store, std::uint64_t seed) : store_(store), random_(seed) {
     store_.onSaveOwner = this;
     store_.onSave = [this](const std::string& key, const SaveValue& value) {
         Trace("save " + key + " " + SaveTypeName(value.type) + " " + SaveValueText(value));

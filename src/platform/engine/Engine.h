@@ -40,7 +40,6 @@ public:
     // Services.
     SaveStore& save() override { return store_; }
     Random& random() override { return random_; }
-    Random& effectsRandom() override { return effectsRandom_; }
     Log& log() override { return log_; }
     Vibration& vibration() override { return vibration_; }
     Analytics& analytics() override { return analytics_; }
@@ -90,7 +89,6 @@ private:
 
     SaveStore& store_;
     Random random_;
-    Random effectsRandom_;
     Log log_;
     Vibration vibration_;
     Analytics analytics_;

@@ -26,9 +26,17 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (newParent == parent_ || newParent == this) return;
+    for (const GameObject* o = newParent; o; o = o->parent_) {
+        if (o == this) {
+            scene_.engine().Warn("\"" + name + "\" cannot be put below its own child \"" + newParent->name +
+                                 "\"");
+            return;
+        }
+    }
     const bool wasActive = activeInHierarchy();
     const glm::vec3 worldPos = transform.position();
     const glm::quat worldRot = transform.rotation();
+    const glm::vec3 worldScale = transform.lossyScale();
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
@@ -36,6 +44,9 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
+        const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
+        for (int axis = 0; axis < 3; ++axis)
+            if (parentScale[axis] != 0.0f) transform.localScale[axis] = worldScale[axis] / parentScale[axis];
     }
     // Into or out of an inactive parent is a deactivation or an activation.
     if (activeInHierarchy() != wasActive) scene_.OnActivation(*this, !wasActive);

@@ -27,7 +27,8 @@ public:
     Scene& scene() const { return scene_; }
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
-    // Keeps the world pose when `keepWorld` is set, else keeps the local values.
+    // Keeps the world position, rotation and scale when `keepWorld` is set, else keeps the
+    // local values. Refused, with a warning, below its own descendant.
     void SetParent(GameObject* parent, bool keepWorld = false);
 
     bool activeSelf() const { return activeSelf_; }

@@ -6,7 +6,9 @@ namespace Platform {
 
 Scene::Scene(SceneHost& host, int buildIndex)
     : host_(host), buildIndex_(buildIndex), scheduler_(host.time().time, host.time().frameCount),
-      tweens_(host.time().time) {}
+      tweens_(host.time().time),
+      effectsRandom_(host.random().seed() ^
+                     (0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(buildIndex))) {}
 
 Scene::~Scene() {
     // Unloading: every awoken component hears its destruction, then all goes at once.

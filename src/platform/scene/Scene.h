@@ -50,6 +50,9 @@ public:
         if (T* existing = FindSystem<T>()) return *existing;
         return AddSystem<T>();
     }
+    // Random numbers for looks only (particles), apart from the gameplay stream so that
+    // tuning an effect never shifts a gameplay draw. Seeded from the run's seed and the scene.
+    Random& effectsRandom() { return effectsRandom_; }
 
     // Builds a new object. While the scene is live, components added to it afterwards run
     // their creation step at once (as AddComponent does).
@@ -132,6 +135,7 @@ private:
     TweenManager tweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
+    Random effectsRandom_;
 };
 
 } // namespace Platform

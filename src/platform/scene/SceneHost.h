@@ -28,8 +28,6 @@ public:
     virtual SaveStore& save() = 0;
     // Gameplay randomness: the same seed and inputs give the same game.
     virtual Random& random() = 0;
-    // Looks only (particles, shakes): drawn from apart, so retuning an effect never shifts a replay.
-    virtual Random& effectsRandom() = 0;
     virtual Log& log() = 0;
     virtual Vibration& vibration() = 0;
     virtual Analytics& analytics() = 0;

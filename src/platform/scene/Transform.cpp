@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 namespace Platform {
 
@@ -14,15 +15,19 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    // Inverse of Y * X * Z: read the rotation matrix.
+    // Inverse of Y * X * Z: read the rotation matrix (m[column][row]). Row 1 is
+    // (cos x sin z, cos x cos z, -sin x), column 2 is (sin y cos x, -sin x, cos y cos x).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f); // row 1 of column 2
-    float x = std::asin(sx);
+    const float sx = -m[2][1];
+    const float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    // atan2 keeps the pitch exact close to +-90 degrees, where asin loses it.
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-3f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Pitched straight up or down, yaw and roll turn about the same axis: all in the yaw.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
@@ -88,8 +93,16 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldTarget - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    // quatLookAtLH builds a rotation whose +Z looks along dir.
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    const glm::vec3 forward = glm::normalize(dir);
+    const glm::vec3 side = glm::cross(worldUp, forward);
+    if (glm::dot(side, side) < 1e-10f) {
+        // Straight along the up axis the roll is open: turn the shortest way from the
+        // current facing instead.
+        SetRotation(glm::normalize(glm::rotation(this->forward(), forward) * rotation()));
+        return;
+    }
+    // quatLookAtLH builds a rotation whose +Z looks along the direction.
+    SetRotation(glm::quatLookAtLH(forward, worldUp));
 }
 
 } // namespace Platform

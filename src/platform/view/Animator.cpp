@@ -1,49 +1,361 @@
 #include "platform/view/Animator.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
 
-bool Animator::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+namespace {
+constexpr float kEntryTime = -1e-4f; // events fire after this: one at time 0 on the first advance
+// Normalized times are sums of frame steps: compared with this slack, an exit time or event
+// at 1.0 is reached on the frame that lands on it.
+constexpr float kTimeSlack = 1e-5f;
+constexpr int kMaxEventCycles = 100; // a looping clip passed many times in one frame
+
+template <class P> P* FindParam(std::vector<P>& params, int id) {
+    for (P& p : params)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+template <class P> const P* FindParam(const std::vector<P>& params, int id) {
+    for (const P& p : params)
+        if (p.id == id) return &p;
+    return nullptr;
 }
 
-void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
-    const float current = GetFloat(name);
+float Smoothstep(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+} // namespace
+
+int Animator::ParameterId(std::string_view name) {
+    // FNV-1a: stable across runs and platforms.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+void Animator::SetBool(int id, bool value) {
+    if (BoolParam* p = FindParam(bools_, id))
+        p->value = value;
+    else
+        bools_.push_back({id, value});
+}
+
+bool Animator::GetBool(int id) const {
+    const BoolParam* p = FindParam(bools_, id);
+    return p && p->value;
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (FloatParam* p = FindParam(floats_, id))
+        p->value = value;
+    else
+        floats_.push_back({id, value});
+}
+
+void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
     if (dampTime <= 0.0f) {
-        floats_[name] = value;
+        SetFloat(id, value);
         return;
     }
+    const float current = GetFloat(id);
     const float k = 1.0f - std::exp(-deltaTime / dampTime);
-    floats_[name] = current + (value - current) * k;
+    SetFloat(id, current + (value - current) * k);
 }
 
-float Animator::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
+float Animator::GetFloat(int id) const {
+    const FloatParam* p = FindParam(floats_, id);
+    return p ? p->value : 0.0f;
 }
 
-void Animator::SetTrigger(const std::string& name) {
-    triggers_[name] = true;
-    ++triggerCounts_[name];
+void Animator::SetTrigger(int id) {
+    if (TriggerParam* p = FindParam(triggers_, id)) {
+        p->set = true;
+        ++p->count;
+    } else {
+        triggers_.push_back({id, true, 1});
+    }
 }
 
-bool Animator::IsTriggerSet(const std::string& name) const {
-    auto it = triggers_.find(name);
-    return it != triggers_.end() && it->second;
+void Animator::ResetTrigger(int id) {
+    if (TriggerParam* p = FindParam(triggers_, id)) p->set = false;
 }
 
-bool Animator::ConsumeTrigger(const std::string& name) {
-    auto it = triggers_.find(name);
-    if (it == triggers_.end() || !it->second) return false;
-    it->second = false;
+bool Animator::IsTriggerSet(int id) const {
+    const TriggerParam* p = FindParam(triggers_, id);
+    return p && p->set;
+}
+
+bool Animator::ConsumeTrigger(int id) {
+    TriggerParam* p = FindParam(triggers_, id);
+    if (!p || !p->set) return false;
+    p->set = false;
     return true;
 }
 
 int Animator::TriggerCount(const std::string& name) const {
-    auto it = triggerCounts_.find(name);
-    return it == triggerCounts_.end() ? 0 : it->second;
+    const TriggerParam* p = FindParam(triggers_, ParameterId(name));
+    return p ? p->count : 0;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    Unbind();
+    controller_ = std::move(controller);
+    transitions_.clear();
+    current_ = source_ = -1;
+    normalizedTime_ = 0.0f;
+    blendElapsed_ = blendDuration_ = 0.0f;
+    pose_.clear();
+    held_.clear();
+    deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
+    if (!controller_) return;
+
+    for (const std::string& problem : controller_->Problems())
+        engine().Warn("animator on \"" + gameObject().name + "\": " + problem);
+    for (const AnimatorTransition& t : controller_->transitions) {
+        Transition resolved;
+        resolved.from = t.from.empty() ? -1 : controller_->StateIndex(t.from);
+        resolved.to = controller_->StateIndex(t.to);
+        if (resolved.to < 0 || (!t.from.empty() && resolved.from < 0)) continue;
+        for (const AnimatorCondition& c : t.conditions)
+            resolved.conditions.push_back({c.kind, ParameterId(c.parameter), c.threshold});
+        resolved.exitTime = t.exitTime;
+        resolved.blendDuration = t.blendDuration;
+        resolved.canTransitionToSelf = t.canTransitionToSelf;
+        transitions_.push_back(std::move(resolved));
+    }
+    if (!controller_->states.empty()) Enter(0, 0.0f);
+}
+
+bool Animator::IsInState(const std::string& name) const {
+    return current_ >= 0 && controller_->states[static_cast<size_t>(current_)].name == name;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    static const std::string kNone;
+    return current_ >= 0 ? controller_->states[static_cast<size_t>(current_)].name : kNone;
+}
+
+bool Animator::Play(const std::string& stateName, float blendDuration) {
+    const int index = controller_ ? controller_->StateIndex(stateName) : -1;
+    if (index < 0) {
+        engine().Warn("animator on \"" + gameObject().name + "\": no state \"" + stateName + "\"");
+        return false;
+    }
+    Enter(index, blendDuration);
+    return true;
+}
+
+void Animator::AddEventListener(const Object& owner, std::function<void(const std::string&)> listener) {
+    listeners_.push_back({owner.LifeToken(), std::move(listener)});
+}
+
+void Animator::LateUpdate() {
+    Evaluate(time().deltaTime);
+}
+
+void Animator::Bind() {
+    parts_.clear();
+    trackParts_.clear();
+    for (const AnimatorState& state : controller_->states) {
+        std::vector<int>& indices = trackParts_.emplace_back();
+        for (const ClipTrack& track : state.clip.tracks) {
+            GameObject* child = gameObject().FindChild(track.part);
+            int index = -1;
+            for (size_t i = 0; child && i < parts_.size(); ++i)
+                if (parts_[i].object.Get() == child) index = static_cast<int>(i);
+            if (child && index < 0) {
+                index = static_cast<int>(parts_.size());
+                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition,
+                                  child->transform.localRotation});
+            }
+            indices.push_back(index);
+        }
+    }
+    pose_.assign(parts_.size(), PartPose{});
+    held_.assign(parts_.size(), PartPose{});
+    target_.assign(parts_.size(), PartPose{});
+    bound_ = true;
+}
+
+void Animator::Unbind() {
+    for (const Part& part : parts_) {
+        if (GameObject* object = part.object.Get()) {
+            object->transform.localPosition = part.restPosition;
+            object->transform.localRotation = part.restRotation;
+        }
+    }
+    parts_.clear();
+    trackParts_.clear();
+    bound_ = false;
+}
+
+void Animator::Enter(int state, float blendDuration) {
+    source_ = current_;
+    current_ = state;
+    ++entries_;
+    normalizedTime_ = 0.0f;
+    eventTime_ = kEntryTime;
+    held_ = pose_;
+    blendElapsed_ = 0.0f;
+    blendDuration_ = std::max(0.0f, blendDuration);
+}
+
+void Animator::Evaluate(float dt) {
+    const std::shared_ptr<const AnimatorController> keep = controller_; // a listener may replace it
+    if (!keep || current_ < 0) return;
+    if (!bound_) Bind();
+
+    const AnimatorState& state = keep->states[static_cast<size_t>(current_)];
+    float rate = std::max(0.0f, speed * state.speed);
+    if (!state.speedParameter.empty()) rate *= std::max(0.0f, GetFloat(state.speedParameter));
+    normalizedTime_ += dt * rate / std::max(state.clip.duration, 1e-4f);
+    if (!FireEvents(eventTime_, normalizedTime_) && (controller_ != keep || current_ < 0)) return;
+    if (blendDuration_ > 0.0f) blendElapsed_ += dt * std::max(0.0f, speed);
+
+    Sample(current_, normalizedTime_, target_);
+    glm::vec3 velocity = RootVelocity(current_);
+    if (IsInTransition()) {
+        const float w = Smoothstep(blendElapsed_ / blendDuration_);
+        BlendPoses(held_, target_, w, pose_);
+        if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
+    } else {
+        pose_ = target_;
+    }
+    TryTransitions();
+    WritePose();
+
+    rootVelocity_ = velocity;
+    deltaPosition_ = velocity * dt;
+    if (applyRootMotion) transform().SetPosition(transform().position() + deltaPosition_);
+}
+
+bool Animator::FireEvents(float from, float to) {
+    const ProceduralClip& clip = controller_->states[static_cast<size_t>(current_)].clip;
+    eventTime_ = to;
+    if (clip.events.empty() || to <= from) return true;
+    from += kTimeSlack;
+    to += kTimeSlack;
+    int first = 0, last = 0;
+    if (clip.loop) {
+        first = static_cast<int>(std::floor(from));
+        last = static_cast<int>(std::floor(to));
+        first = std::max(first, last - kMaxEventCycles);
+    }
+    struct Due {
+        float time;
+        std::string name;
+    };
+    std::vector<Due> due;
+    for (int cycle = first; cycle <= last; ++cycle)
+        for (const ClipEvent& e : clip.events)
+            if (const float t = static_cast<float>(cycle) + e.time; t > from && t <= to)
+                due.push_back({t, e.name});
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
+
+    const int entry = entries_;
+    const AnimatorController* controller = controller_.get();
+    for (const Due& d : due) {
+        const size_t count = listeners_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (listeners_[i].owner.expired()) continue;
+            auto call = listeners_[i].call; // the list may grow meanwhile
+            call(d.name);
+        }
+        std::erase_if(listeners_, [](const Listener& l) { return l.owner.expired(); });
+        if (entries_ != entry || controller_.get() != controller) return false;
+    }
+    return true;
+}
+
+bool Animator::Holds(const Transition& t) const {
+    if (t.exitTime >= 0.0f && normalizedTime_ + kTimeSlack < t.exitTime) return false;
+    for (const Condition& c : t.conditions) {
+        switch (c.kind) {
+        case AnimatorCondition::Kind::True:
+            if (!GetBool(c.parameter)) return false;
+            break;
+        case AnimatorCondition::Kind::False:
+            if (GetBool(c.parameter)) return false;
+            break;
+        case AnimatorCondition::Kind::Greater:
+            if (!(GetFloat(c.parameter) > c.threshold)) return false;
+            break;
+        case AnimatorCondition::Kind::Less:
+            if (!(GetFloat(c.parameter) < c.threshold)) return false;
+            break;
+        case AnimatorCondition::Kind::Trigger:
+            if (!IsTriggerSet(c.parameter)) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool Animator::TryTransitions() {
+    const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
+    for (const bool fromAny : {true, false}) {
+        if (fromAny && finalState) continue;
+        for (const Transition& t : transitions_) {
+            if (fromAny ? t.from != -1 : t.from != current_) continue;
+            if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
+            if (!Holds(t)) continue;
+            for (const Condition& c : t.conditions)
+                if (c.kind == AnimatorCondition::Kind::Trigger) ConsumeTrigger(c.parameter);
+            Enter(t.to, t.blendDuration);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::Sample(int state, float normalizedTime, Pose& out) const {
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
+    const float u =
+        s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    std::fill(out.begin(), out.end(), PartPose{});
+    const std::vector<int>& indices = trackParts_[static_cast<size_t>(state)];
+    for (size_t i = 0; i < s.clip.tracks.size(); ++i) {
+        const int part = indices[i];
+        if (part < 0) continue;
+        const ClipTrack& track = s.clip.tracks[i];
+        const glm::vec3 value = track.Sample(u);
+        if (track.channel == ClipChannel::Rotation)
+            out[static_cast<size_t>(part)].rotation = EulerToQuat(value);
+        else
+            out[static_cast<size_t>(part)].position = value;
+    }
+}
+
+void Animator::WritePose() const {
+    for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
+        GameObject* object = parts_[i].object.Get();
+        if (!object) continue;
+        object->transform.localRotation = parts_[i].restRotation * pose_[i].rotation;
+        object->transform.localPosition = parts_[i].restPosition + pose_[i].position;
+    }
+}
+
+glm::vec3 Animator::RootVelocity(int state) const {
+    const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
+    if (s.rootMotionParameter.empty() || s.rootMotionScale == 0.0f) return glm::vec3(0.0f);
+    const float metresPerSecond = GetFloat(s.rootMotionParameter) * s.rootMotionScale;
+    glm::vec3 local(0.0f, 0.0f, 1.0f);
+    if (!s.rootMotionDirectionX.empty() || !s.rootMotionDirectionZ.empty()) {
+        local = {GetFloat(s.rootMotionDirectionX), 0.0f, GetFloat(s.rootMotionDirectionZ)};
+        const float length = glm::length(local);
+        if (length < 1e-6f) return glm::vec3(0.0f);
+        local /= length;
+    }
+    return transform().rotation() * local * metresPerSecond;
 }
 
 } // namespace Platform

@@ -1,34 +1,164 @@
 #pragma once
-// Animator parameters by name: bools, floats (optionally damped) and triggers. Clips and
-// their states are content of each template.
+// Animator: named bool, float (optionally damped) and trigger parameters and, when given a
+// controller, the state machine that turns them into poses of the object's child
+// transforms.
+//
+// With a controller the animator evaluates in its late update, after the frame's updates,
+// sequences and tweens have set their parameters:
+//   1. the current state's clip advances (frame time x `speed` x the state's rate), and the
+//      clip events passed over fire, each once;
+//   2. the pose is sampled, cross-faded from the pose held at the last transition;
+//   3. the first transition whose conditions hold is taken (using up its triggers); the new
+//      state starts from the pose of this frame, so nothing jumps;
+//   4. the pose is written to the parts' local rotation and position (rest pose + offset);
+//   5. root motion: `deltaPosition()` is this frame's displacement, moved onto the object's
+//      transform when `applyRootMotion` is set.
+// The parts are the transforms below the object named by the clips' tracks, found and
+// their rest poses taken at the first evaluation; a name no child carries is skipped.
 
+#include "platform/core/Handle.h"
 #include "platform/scene/Component.h"
+#include "platform/view/AnimatorController.h"
 
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 
 class Animator final : public Component {
 public:
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
-    bool GetBool(const std::string& name) const;
-    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    // The id of a parameter name: the same for the same name in every animator and run, so a
+    // component may take ids once and use them from then on.
+    static int ParameterId(std::string_view name);
+
+    void SetBool(const std::string& name, bool value) { SetBool(ParameterId(name), value); }
+    void SetBool(int id, bool value);
+    bool GetBool(const std::string& name) const { return GetBool(ParameterId(name)); }
+    bool GetBool(int id) const;
+    void SetFloat(const std::string& name, float value) { SetFloat(ParameterId(name), value); }
+    void SetFloat(int id, float value);
     // Moves the value toward `value`, reaching about 63% of the way in `dampTime` seconds.
-    void SetFloat(const std::string& name, float value, float dampTime, float deltaTime);
-    float GetFloat(const std::string& name) const;
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name) { triggers_[name] = false; }
-    bool IsTriggerSet(const std::string& name) const;
+    void SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
+        SetFloat(ParameterId(name), value, dampTime, deltaTime);
+    }
+    void SetFloat(int id, float value, float dampTime, float deltaTime);
+    float GetFloat(const std::string& name) const { return GetFloat(ParameterId(name)); }
+    float GetFloat(int id) const;
+    // A trigger stays set until a transition uses it up, or until reset or consumed.
+    void SetTrigger(const std::string& name) { SetTrigger(ParameterId(name)); }
+    void SetTrigger(int id);
+    void ResetTrigger(const std::string& name) { ResetTrigger(ParameterId(name)); }
+    void ResetTrigger(int id);
+    bool IsTriggerSet(const std::string& name) const { return IsTriggerSet(ParameterId(name)); }
+    bool IsTriggerSet(int id) const;
     // Consumes a set trigger: true once per SetTrigger.
-    bool ConsumeTrigger(const std::string& name);
+    bool ConsumeTrigger(const std::string& name) { return ConsumeTrigger(ParameterId(name)); }
+    bool ConsumeTrigger(int id);
     int TriggerCount(const std::string& name) const; // how often it was ever set
 
+    // The state machine. A new controller starts in its first state, with the parts of the
+    // previous one put back at rest.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* controller() const { return controller_.get(); }
+
+    float speed = 1.0f; // playback rate of every state; 0 holds the pose
+    // Moves the object's transform by `deltaPosition()` every frame. Leave it off on an
+    // object whose rigid body is simulated (the physics step would undo the move) and hand
+    // rootVelocity() to the body instead.
+    bool applyRootMotion = false;
+    // World displacement of the last evaluation: the current state's root motion speed
+    // (cross-faded during a transition) times the frame time. Independent of `speed`.
+    glm::vec3 deltaPosition() const { return deltaPosition_; }
+    // The same as a velocity in metres per second, for a movement component that steps a body.
+    glm::vec3 rootVelocity() const { return rootVelocity_; }
+
+    bool IsInState(const std::string& name) const;
+    const std::string& CurrentStateName() const; // empty without a controller
+    // Time in the current state over its clip's duration; past 1 it counts the loops made.
+    float NormalizedTime() const { return normalizedTime_; }
+    bool IsInTransition() const { return blendDuration_ > 0.0f && blendElapsed_ < blendDuration_; }
+    // Jumps to a state from its start, cross-fading over `blendDuration` seconds from the
+    // current pose (0: at once). False, with a warning, for a state the controller lacks.
+    bool Play(const std::string& stateName, float blendDuration = 0.0f);
+
+    // Called with the event's name each time the current state's clip passes a clip event,
+    // for as long as `owner` lives.
+    void AddEventListener(const Object& owner, std::function<void(const std::string&)> listener);
+
+    void LateUpdate() override;
+
 private:
-    std::map<std::string, bool> bools_;
-    std::map<std::string, float> floats_;
-    std::map<std::string, bool> triggers_;
-    std::map<std::string, int> triggerCounts_;
+    struct Condition {
+        AnimatorCondition::Kind kind;
+        int parameter;
+        float threshold;
+    };
+    struct Transition {
+        int from, to; // from -1: any state
+        std::vector<Condition> conditions;
+        float exitTime = -1.0f;
+        float blendDuration = 0.0f;
+        bool canTransitionToSelf = false;
+    };
+    struct Part {
+        Handle<GameObject> object;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    struct Listener {
+        std::weak_ptr<const bool> owner;
+        std::function<void(const std::string&)> call;
+    };
+
+    void Evaluate(float dt);
+    void Bind();
+    void Unbind();
+    void Enter(int state, float blendDuration);
+    // False when a listener jumped to another state or changed the controller.
+    bool FireEvents(float from, float to);
+    bool TryTransitions();
+    bool Holds(const Transition& t) const;
+    void Sample(int state, float normalizedTime, Pose& out) const;
+    void WritePose() const;
+    glm::vec3 RootVelocity(int state) const;
+
+    struct BoolParam {
+        int id;
+        bool value;
+    };
+    struct FloatParam {
+        int id;
+        float value;
+    };
+    struct TriggerParam {
+        int id;
+        bool set;
+        int count;
+    };
+    std::vector<BoolParam> bools_;
+    std::vector<FloatParam> floats_;
+    std::vector<TriggerParam> triggers_;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<Transition> transitions_;
+    std::vector<Part> parts_;
+    std::vector<std::vector<int>> trackParts_; // by state, by track: index into parts_
+    bool bound_ = false;
+
+    int current_ = -1;
+    int source_ = -1; // the state left at the last transition, for root motion while fading
+    int entries_ = 0; // counts state entries, so event listeners that jump are noticed
+    float normalizedTime_ = 0.0f;
+    float eventTime_ = 0.0f; // normalized time up to which events have fired
+    float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+    Pose held_;   // the pose at the last transition, faded out over the blend
+    Pose target_; // the current state's own pose this frame
+    Pose pose_;   // what is written
+    glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
+    std::vector<Listener> listeners_;
 };
 
 } // namespace Platform

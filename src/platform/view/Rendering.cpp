@@ -1,5 +1,6 @@
 #include "platform/view/Rendering.h"
 
+#include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -7,18 +8,39 @@
 
 namespace Platform {
 
+namespace {
+constexpr float kShortestLoop = 0.01f; // seconds: a looping run shorter than this is taken as this
+} // namespace
+
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
+Random& ParticleSystem::Stream() const {
+    return random ? *random : scene().effectsRandom();
+}
+
 void ParticleSystem::Play() {
-    Random& random = engine().effectsRandom();
+    emitting_ = true;
+    finishing_ = true;
+    runTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+    emitting_ = false;
+    if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    Random& r = Stream();
     const glm::vec3 origin = transform().position();
-    for (int i = 0; i < burstCount; ++i) {
-        const glm::vec3 dir = glm::normalize(
-            glm::vec3(random.Range(-1.0f, 1.0f), random.Range(0.2f, 1.0f), random.Range(-1.0f, 1.0f)));
-        particles_.push_back({origin, dir * speed * random.Range(0.5f, 1.0f), 0.0f,
-                              lifetime * random.Range(0.7f, 1.0f), size});
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 dir =
+            glm::normalize(glm::vec3(r.Range(-1.0f, 1.0f), r.Range(0.2f, 1.0f), r.Range(-1.0f, 1.0f)));
+        particles_.push_back(
+            {origin, dir * speed * r.Range(0.5f, 1.0f), 0.0f, lifetime * r.Range(0.7f, 1.0f), size});
     }
 }
 
@@ -30,6 +52,62 @@ void ParticleSystem::LateUpdate() {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (emitting_) {
+        const float run = looping ? std::max(duration, kShortestLoop) : duration;
+        float left = dt;
+        while (emitting_ && left > 0.0f) {
+            const float step = std::min(left, std::max(0.0f, run - runTime_));
+            runTime_ += step;
+            left -= step;
+            emitDebt_ += emissionRate * step;
+            const int due = static_cast<int>(emitDebt_);
+            emitDebt_ -= static_cast<float>(due);
+            Emit(due);
+            if (runTime_ < run) break;
+            if (!looping) {
+                emitting_ = false;
+            } else {
+                runTime_ = 0.0f;
+                Emit(burstCount);
+            }
+        }
+    }
+    if (finishing_ && !emitting_ && particles_.empty()) {
+        finishing_ = false;
+        Finish();
+    }
+}
+
+void ParticleSystem::Finish() {
+    switch (stopAction) {
+    case StopAction::None:
+        break;
+    case StopAction::Disable:
+        gameObject().SetActive(false);
+        break;
+    case StopAction::Destroy:
+        scene().Destroy(gameObject());
+        break;
+    }
+}
+
+float GrowingDecal::currentRadius() const {
+    if (growTime <= 0.0f) return radius;
+    const float t = std::clamp(age_ / growTime, 0.0f, 1.0f);
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t); // spreads fast, then settles
+    return startRadius + (radius - startRadius) * eased;
+}
+
+void GrowingDecal::Update() {
+    age_ += time().deltaTime;
+    Apply();
+}
+
+void GrowingDecal::Apply() {
+    // The cylinder mesh is 1 across and 2 high.
+    const float across = 2.0f * currentRadius();
+    transform().localScale = {across, 0.5f * thickness, across};
 }
 
 } // namespace Platform

@@ -67,31 +67,79 @@ public:
     float height = 1.0f;
 };
 
-// Particle bursts, simulated on the game's clock and drawn as coloured billboards.
+class Random;
+
+// Particles simulated on the game's clock and drawn as coloured billboards. A play runs
+// for `duration` seconds: `burstCount` particles at its start, then `emissionRate` a second;
+// a looping system starts over at the end of each run until stopped. Particles draw from
+// `random` (the scene's effects stream when null), never from the gameplay stream, so tuning
+// an effect shifts no gameplay draw.
 class ParticleSystem final : public Component {
 public:
     struct Particle {
         glm::vec3 position, velocity;
         float age, lifetime, size;
     };
+    // What happens once the system has stopped and its last particle is gone.
+    enum class StopAction { None, Disable, Destroy };
+
     glm::vec4 color{1.0f, 0.9f, 0.3f, 1.0f};
-    int burstCount = 20;
-    float lifetime = 0.8f;
+    float duration = 1.0f;     // seconds of emission in one run
+    bool looping = false;      // start a new run when one ends
+    int burstCount = 20;       // at the start of every run
+    float emissionRate = 0.0f; // particles a second during a run
+    float lifetime = 0.8f;     // of one particle, shortened by up to 30% at random
     float speed = 3.0f;
     float size = 0.15f;
     float gravity = -4.0f;
     bool playOnAwake = false;
+    StopAction stopAction = StopAction::None;
+    Random* random = nullptr;
 
-    void Play();
-    void Stop() { particles_.clear(); }
-    bool isPlaying() const { return !particles_.empty(); }
+    void Play(); // starts a run (again, if one is under way)
+    // Ends emission; the particles in flight live out their lifetime unless `clear` is set.
+    void Stop(bool clear = false);
+    void Clear() { particles_.clear(); }
+    bool isEmitting() const { return emitting_; }
+    bool isPlaying() const { return emitting_ || !particles_.empty(); } // emitting or particles in flight
     const std::vector<Particle>& particles() const { return particles_; }
 
     void Awake() override;
     void LateUpdate() override;
 
 private:
+    void Emit(int count);
+    void Finish(); // the stop action, once nothing is left
+    Random& Stream() const;
+
     std::vector<Particle> particles_;
+    bool emitting_ = false;
+    bool finishing_ = false; // played since the last stop action
+    float runTime_ = 0.0f;
+    float emitDebt_ = 0.0f; // fraction of a particle owed by the emission rate
+};
+
+// A flat disc on the ground that grows from `startRadius` to `radius` over `growTime`
+// seconds from the first frame its object is active (a pool spreading where something
+// fell). Drawn as a thin cylinder: it sets its own object's scale, so give it an object of
+// its own.
+class GrowingDecal final : public MeshRenderer {
+public:
+    GrowingDecal() { mesh = Primitive::Cylinder; }
+    float radius = 0.6f;
+    float startRadius = 0.0f;
+    float growTime = 1.5f;
+    float thickness = 0.01f;
+
+    float currentRadius() const;
+    void Restart() { age_ = 0.0f; }
+
+    void Awake() override { Apply(); }
+    void Update() override;
+
+private:
+    void Apply();
+    float age_ = 0.0f;
 };
 
 } // namespace Platform
