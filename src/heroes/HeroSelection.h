@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace Quillnest::Cor::Player {
+
+// Which hero the player fights with, as the store's buttons and showcase (in this folder)
+// see it. The hero folder's PlayerController keeps it and sets `Current` on creation.
+class HeroSelection : public Platform::Component {
+public:
+    static Platform::Handle<HeroSelection> Current;
+
+    virtual int IndexHero() const = 0;
+    virtual void SetIndeHero(int number) = 0;
+};
+
+} // namespace Quillnest::Cor::Player
