@@ -1,10 +1,9 @@
 #include "app/ScriptPlayer.h"
 
-#include "grid/GridPlatform.h"
 #include "platform/core/Text.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
-#include "platform/view/Camera.h"
+#include "platform/view/ScreenPoint.h"
 
 #include <cstdio>
 
@@ -91,17 +90,13 @@ bool ScriptPlayer::Resolve(const ScriptPoint& point, glm::vec2& screen) const {
         screen = {point.x, point.y};
         return true;
     }
-    Platform::Scene* scene = engine_.scene();
-    Platform::Camera* camera = scene ? Platform::MainCamera(*scene) : nullptr;
-    if (!camera) return false;
-    std::vector<Quillnest::Cor::Grid::GridPlatform*> cells;
-    scene->FindObjectsOfType(cells);
-    for (auto* cell : cells) {
-        if (cell->IdPlatform() != point.cell) continue;
-        screen = glm::vec2(camera->WorldToScreenPoint(cell->PointSpawn().position()));
-        return true;
-    }
-    return false;
+    // The scene's builder says what a cell is and where it stands.
+    const Platform::Scene* scene = engine_.scene();
+    const auto at =
+        scene ? Platform::NamedPointOnScreen(*scene, "cell:" + std::to_string(point.cell)) : std::nullopt;
+    if (!at) return false;
+    screen = *at;
+    return true;
 }
 
 void ScriptPlayer::Run(const ScriptEvent& e, double frameTime) {

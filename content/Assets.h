@@ -1,68 +1,32 @@
 #pragma once
-// Every tuning value a designer changes, read from assets/*.json and checked on load.
+// Every tuning value a designer changes, read from assets/*.json and checked on load: one
+// struct and one reader per file, in content/assets/.
 
-#include <array>
-#include <cstddef>
-#include <glm/glm.hpp>
-#include <stdexcept>
+#include "content/assets/AssetError.h"
+#include "content/assets/BootAsset.h"
+#include "content/assets/EconomyAsset.h"
+#include "content/assets/GridAsset.h"
+#include "content/assets/SettingsAsset.h"
+#include "content/assets/SoldiersAsset.h"
+
+#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace Content {
 
-// A bad asset: which file, which field, what was expected.
-class AssetError : public std::runtime_error {
-public:
-    AssetError(const std::string& file, const std::string& field, const std::string& expected);
-    // A fault of the file as a whole (unreadable, too large, not JSON); `field` stays empty.
-    AssetError(const std::string& file, const std::string& problem);
-    std::string file, field, expected;
-};
-
-// The largest asset file read; the tuning files are a few hundred bytes, so anything near this
-// is not tuning data.
-inline constexpr std::size_t kMaxAssetFileBytes = 4 * 1024 * 1024;
-
-struct BootTuning {
-    float progressAnimationMultiplier = 0.8f;
-};
-
-struct EconomyTuning {
-    int startMoney = 0;
-    int startCrystals = 0;
-    std::vector<int> prices;
-};
-
-struct SettingsTuning {
-    bool vibrationOff = false;
-    float sensitivity = 1.0f;
-    float sliderMin = 0.2f;
-    float sliderMax = 3.0f;
-    bool wholeNumbers = false;
-};
-
-struct GridTuning {
-    int columns = 5;
-    int rows = 3;
-    float spacing = 2.0f;
-    std::vector<int> defaultRoster; // one level per cell, 0 for none
-};
-
-struct SoldierLook {
-    glm::vec3 color{1.0f};
-    float scale = 1.0f;
-};
-
 struct Assets {
-    BootTuning boot;
-    EconomyTuning economy;
-    SettingsTuning settings;
-    GridTuning grid;
-    std::array<SoldierLook, 9> soldiers; // by level - 1
+    BootAsset boot;
+    EconomyAsset economy;
+    SettingsAsset settings;
+    GridAsset grid;
+    SoldiersAsset soldiers;
 };
 
-// Reads every file of the folder; throws AssetError on the first fault, of a file or of a field.
+// Reads every file of the folder, one after the other; throws AssetError on the first fault, of a
+// file or of a field.
 Assets LoadAssets(const std::string& folder);
+// The whole text of one asset file; throws AssetError when it cannot be read.
+std::string ReadAssetFile(const std::filesystem::path& path);
 // The folder the game reads its assets from.
 std::string DefaultAssetsFolder();
 

@@ -1,16 +1,22 @@
 #include "content/Content.h"
 
 #include "content/Layers.h"
+#include "content/scenes/BattleStandIn.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/MainScene.h"
+#include "shared/SceneIndex.h"
 
 namespace Content {
+
+namespace SceneIndex = Quillnest::Cor::SceneIndex;
 
 void RegisterScenes(Platform::Engine& engine, const Assets& assets) {
     Layers::Register(engine.physicsLayers());
     const Assets* a = &assets;
-    engine.RegisterScene(0, [a](Platform::Scene& s) { BuildBootScene(s, *a); });
-    engine.RegisterScene(1, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
-    engine.RegisterScene(2, [a](Platform::Scene& s) { BuildMainScene(s, *a); });
-    engine.RegisterScene(3, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
+    engine.RegisterScene(SceneIndex::Boot, [a](Platform::Scene& s) { BuildBootScene(s, *a); });
+    engine.RegisterScene(SceneIndex::TutorialBattle, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
+    engine.RegisterScene(SceneIndex::Main, [a](Platform::Scene& s) { BuildMainScene(s, *a); });
+    engine.RegisterScene(SceneIndex::Battle, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
 }
 
 } // namespace Content

@@ -1,17 +1,13 @@
 #pragma once
-// The four scenes, built in code from the tuning data.
+// The four scenes, built in code from the tuning data: content/scenes/ has one builder per
+// scene, content/templates/ one file per template family, content/assets/ one reader per file.
 
 #include "content/Assets.h"
 #include "platform/engine/Engine.h"
 
 namespace Content {
 
-// Scene indices: 0 boot, 1 tutorial battle, 2 main, 3 battle.
+// Registers the game's physics layers and the builders of scenes 0 to 3 (see shared/SceneIndex.h).
 void RegisterScenes(Platform::Engine& engine, const Assets& assets);
-
-void BuildBootScene(Platform::Scene& scene, const Assets& assets);
-void BuildMainScene(Platform::Scene& scene, const Assets& assets);
-// Scenes 1 and 3 until their battles exist: the army in formation and a way back.
-void BuildBattleStandIn(Platform::Scene& scene, const Assets& assets);
 
 } // namespace Content

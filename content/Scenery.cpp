@@ -2,13 +2,14 @@
 
 #include "content/Layers.h"
 #include "platform/physics/Collider.h"
+#include "shared/SceneNames.h"
 
 namespace Content {
 
 Platform::Camera& MakeCamera(Platform::Scene& scene, const std::string& name, Platform::GameObject* parent,
                              glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
     Platform::GameObject& object = scene.CreateObject(name, parent);
-    object.tag = "MainCamera";
+    object.tag = Quillnest::Cor::SceneNames::MainCamera;
     object.transform.SetPosition(position);
     object.transform.LookAt(lookAt);
     auto& camera = object.AddComponent<Platform::Camera>();

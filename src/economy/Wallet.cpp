@@ -9,7 +9,7 @@
 
 namespace Quillnest::Cor::Money {
 
-Platform::Handle<Wallet> Wallet::Instance;
+Platform::SceneSlot<Wallet> Wallet::Instance{"Wallet"};
 
 namespace {
 const std::array<const char*, 10> kSuffixes = {"", "K", "M", "B", "T", "Qd", "Qn", "Sx", "Sp", "Oc"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/SceneSlot.h"
 #include "platform/ui/Ui.h"
 
 #include <string>
@@ -9,7 +10,7 @@ namespace Quillnest::Cor::Money {
 // The single owner of both balances: shows them, pulses them and saves them on every change.
 class Wallet final : public Platform::Component {
 public:
-    static Platform::Handle<Wallet> Instance;
+    static Platform::SceneSlot<Wallet> Instance;
 
     Platform::Handle<Platform::UiText> textAmmountMoney;
     Platform::Handle<Platform::PunchTween> punchMoney;
@@ -25,12 +26,14 @@ public:
     void CrystallPlus(int number);
     void CrystallMinus(int number);
 
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.Set(*this); }
     void Start() override;
 
     // The label text of a balance: digits up to 999, the suffix form from 1000 on.
     static std::string BalanceText(int ammount);
-    // "{0:0.##}{1}": at most two decimals, trailing zeros dropped, "." as the separator.
+    // The value divided by 1000 until below 1000, with at most two decimals (rounded, trailing
+    // zeros and a bare point dropped, "." as the separator), then the suffix of that many
+    // divisions: "1.5K", "2.35M".
     static std::string GetSuffixValue(float value);
 
 private:

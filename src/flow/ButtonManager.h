@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "shared/SceneIndex.h"
 
 namespace Quillnest::Cor {
 
 // Two plain controls that jump straight to a scene.
 class ButtonManager final : public Platform::Component {
 public:
-    void Main() { LoaderScene(0); }
-    void Battle() { LoaderScene(1); }
+    void Main() { LoaderScene(SceneIndex::Boot); }
+    void Battle() { LoaderScene(SceneIndex::TutorialBattle); }
 
 private:
     void LoaderScene(int indexScene);

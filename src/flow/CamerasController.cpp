@@ -2,6 +2,6 @@
 
 namespace Quillnest::Cor {
 
-Platform::Handle<CamerasController> CamerasController::Instance;
+Platform::SceneSlot<CamerasController> CamerasController::Instance{"CamerasController"};
 
 } // namespace Quillnest::Cor

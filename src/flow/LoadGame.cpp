@@ -1,6 +1,7 @@
 #include "flow/LoadGame.h"
 
 #include "shared/SaveKeys.h"
+#include "shared/SceneIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +25,9 @@ Platform::Sequence LoadGame::IE_Load() {
     targetValue = 0.0f;
     SetBar(0.0f);
     if (isFirtLoad) {
-        loadOperation = engine().LoadSceneAsync(2);
+        loadOperation = engine().LoadSceneAsync(SceneIndex::Main);
     } else {
-        loadOperation = engine().LoadSceneAsync(1);
+        loadOperation = engine().LoadSceneAsync(SceneIndex::TutorialBattle);
         isFirtLoad = true;
         engine().save().SaveBool(SaveKeys::IsFirtLoad, isFirtLoad);
     }

@@ -2,21 +2,22 @@
 
 #include "flow/UIManager.h"
 #include "platform/scene/Scene.h"
+#include "shared/SceneIndex.h"
 
 namespace Quillnest::Cor {
 
-Platform::Handle<MainController> MainController::Instance;
+Platform::SceneSlot<MainController> MainController::Instance{"MainController"};
 
 void MainController::ReadyBattle() {
     engine().Trace("event OnReadyBattle");
     OnReadyBattle.Invoke();
-    if (UIManager::Instance) UIManager::Instance->MenuScreen(false);
+    UIManager::Instance.With(*this, [](UIManager& ui) { ui.MenuScreen(false); });
     StartSequence(IE_Battle());
 }
 
 Platform::Sequence MainController::IE_Battle() {
     co_await Platform::Wait(3.0f);
-    if (_loaderScene) _loaderScene->LoadScene(3);
+    if (_loaderScene) _loaderScene->LoadScene(SceneIndex::Battle);
 }
 
 } // namespace Quillnest::Cor

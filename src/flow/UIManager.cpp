@@ -2,10 +2,10 @@
 
 namespace Quillnest::Cor {
 
-Platform::Handle<UIManager> UIManager::Instance;
+Platform::SceneSlot<UIManager> UIManager::Instance{"UIManager"};
 
 void UIManager::Awake() {
-    Instance = this;
+    Instance.Set(*this);
     // Panel switches show in the trace under the field's name, whoever flips them.
     const std::pair<Platform::Handle<Platform::GameObject>*, const char*> panels[] = {
         {&leftJoystickScreen, "leftJoystickScreen"},

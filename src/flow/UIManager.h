@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneSlot.h"
 
 namespace Quillnest::Cor {
 
@@ -8,7 +9,7 @@ namespace Quillnest::Cor {
 // panels it uses.
 class UIManager final : public Platform::Component {
 public:
-    static Platform::Handle<UIManager> Instance;
+    static Platform::SceneSlot<UIManager> Instance;
 
     Platform::Handle<Platform::GameObject> leftJoystickScreen;
     Platform::Handle<Platform::GameObject> rightJoystickScreen;

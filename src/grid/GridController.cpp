@@ -14,8 +14,9 @@ void GridController::Awake() {
 }
 
 void GridController::Start() {
-    if (MainController::Instance)
-        MainController::Instance->OnReadyBattle.AddListener(*this, [this] { SaveGrid(); });
+    MainController::Instance.With(*this, [this](MainController& main) {
+        main.OnReadyBattle.AddListener(*this, [this] { SaveGrid(); });
+    });
     SetupGrid();
 }
 

@@ -25,8 +25,9 @@ void GridPlatform::ChangePlatfrom(bool isChange) {
 }
 
 void GridPlatform::Start() {
-    if (MainController::Instance)
-        MainController::Instance->OnReadyBattle.AddListener(*this, [this] { GridUnitsToBattle(); });
+    MainController::Instance.With(*this, [this](MainController& main) {
+        main.OnReadyBattle.AddListener(*this, [this] { GridUnitsToBattle(); });
+    });
 }
 
 void GridPlatform::FixedUpdate() {

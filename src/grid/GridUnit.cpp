@@ -4,15 +4,15 @@
 #include "grid/GridPlatform.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
+#include "shared/SceneNames.h"
 
 namespace Quillnest::Cor::Grid {
 
 namespace {
-constexpr const char* kGridTrigger = "GridTrigger";
 constexpr const char* kOutline = "_OutlineWidth";
 
 GridPlatform* CellOf(Platform::Collider& other) {
-    if (other.gameObject().tag != kGridTrigger) return nullptr;
+    if (other.gameObject().tag != SceneNames::GridTrigger) return nullptr;
     return other.GetComponent<GridPlatform>();
 }
 } // namespace
@@ -23,7 +23,7 @@ void GridUnit::SelectedGridPlatform(GridPlatform* gridPlatform) {
 
 void GridUnit::Start() {
     _gridController = scene().FindObjectOfType<GridController>();
-    if (Platform::GameObject* mainCamera = scene().Find("MainCamera"))
+    if (Platform::GameObject* mainCamera = scene().Find(SceneNames::MainCamera))
         _camera = mainCamera->GetComponent<Platform::Camera>();
     if (_animUnit) _animUnit->SetBool(nameIdleAnim, true);
 }

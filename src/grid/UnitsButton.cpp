@@ -26,17 +26,19 @@ void UnitsButton::Start() {
 }
 
 void UnitsButton::CheckButton() {
-    if (!Wallet::Instance) return;
-    const bool affordable = Wallet::Instance->Money() >= CurrentPrice();
+    const Wallet* wallet = Wallet::Instance.For(*this);
+    if (!wallet) return;
+    const bool affordable = wallet->Money() >= CurrentPrice();
     if (openButton) openButton->SetActive(affordable);
     if (closeButton) closeButton->SetActive(!affordable);
 }
 
 void UnitsButton::BuyUnit() {
     if (punchButton) punchButton->Restart();
-    if (!Wallet::Instance || Wallet::Instance->Money() < CurrentPrice()) return;
+    Wallet* wallet = Wallet::Instance.For(*this);
+    if (!wallet || wallet->Money() < CurrentPrice()) return;
     if (!_gridController || _gridController->IsFullGrid()) return;
-    Wallet::Instance->MoneyMinus(CurrentPrice());
+    wallet->MoneyMinus(CurrentPrice());
     _gridController->SetNewUnit();
     ++indexPrice;
     ShowPrice();

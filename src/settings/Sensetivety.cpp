@@ -7,13 +7,15 @@ namespace Quillnest::Cor::Settings {
 
 void Sensetivety::Start() {
     if (!_slider) return;
-    _slider->SetValue(SettingsController::Instance->GetSensetivety());
+    SettingsController::Instance.With(
+        *this, [this](SettingsController& settings) { _slider->SetValue(settings.GetSensetivety()); });
     if (textSensetivety) textSensetivety->text = Platform::FormatFloat(_slider->value());
 }
 
 void Sensetivety::FixedUpdate() {
     if (!_slider) return;
-    SettingsController::Instance->SetSensetivety(_slider->value());
+    SettingsController::Instance.With(
+        *this, [this](SettingsController& settings) { settings.SetSensetivety(_slider->value()); });
     if (textSensetivety) textSensetivety->text = LabelText(_slider->value());
 }
 

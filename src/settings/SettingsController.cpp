@@ -5,10 +5,10 @@
 
 namespace Quillnest::Cor::Settings {
 
-Platform::Handle<SettingsController> SettingsController::Instance;
+Platform::SceneSlot<SettingsController> SettingsController::Instance{"SettingsController"};
 
 void SettingsController::Awake() {
-    Instance = this;
+    Instance.Set(*this);
     Load();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/SceneSlot.h"
 
 namespace Quillnest::Cor::Settings {
 
 // Holds the vibration switch and the control sensitivity; saves both whenever one changes.
 class SettingsController final : public Platform::Component {
 public:
-    static Platform::Handle<SettingsController> Instance;
+    static Platform::SceneSlot<SettingsController> Instance;
 
     bool isOffVibration = false;
     float sensetivety = 1.0f;

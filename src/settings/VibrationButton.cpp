@@ -5,12 +5,15 @@
 namespace Quillnest::Cor::Settings {
 
 void VibrationButton::OnAndOff(bool isOff) {
-    SettingsController::Instance->VibrationOffAndOn(isOff);
+    SettingsController::Instance.With(
+        *this, [isOff](SettingsController& settings) { settings.VibrationOffAndOn(isOff); });
     CheckButton();
 }
 
 void VibrationButton::CheckButton() {
-    const bool isOffVibration = SettingsController::Instance->ISOffVibration();
+    const SettingsController* settings = SettingsController::Instance.For(*this);
+    if (!settings) return;
+    const bool isOffVibration = settings->ISOffVibration();
     if (on) on->SetActive(!isOffVibration);
     if (off) off->SetActive(isOffVibration);
 }

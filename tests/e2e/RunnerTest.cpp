@@ -176,4 +176,29 @@ TEST(Runner, ScriptInputAimedAtSomethingHiddenIsSkipped) {
     EXPECT_TRUE(run.Has("T 1.500 skip 2 absent"));
 }
 
+// Cells are what the scene names: a cell the grid lacks, or a scene without a grid, is absent.
+TEST(Runner, DragFromACellTheSceneDoesNotNameIsSkipped) {
+    TempDir dir;
+    const std::string script =
+        dir.Write("d.txt", "1 drag cell:15 cell:0 0.5\n2 drag cell:0 cell:1 0.5\n3 quit\n");
+    struct Case {
+        const char* scene;
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {{"2", {"T 1.000 skip 1 absent"}},
+                          {"3", {"T 1.000 skip 1 absent", "T 2.000 skip 2 absent"}}};
+    for (const Case& c : cases) {
+        RunResult run = RunRanks({"--headless", "--scene", c.scene, "--trace", "--script", script, "--save",
+                                  dir.File(std::string("d") + c.scene + ".db")},
+                                 dir);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        int skips = 0;
+        for (const auto& l : run.lines)
+            if (l.find(" skip ") != std::string::npos) ++skips;
+        EXPECT_EQ(skips, static_cast<int>(c.skipped.size())) << "scene " << c.scene;
+        for (const std::string& line : c.skipped)
+            EXPECT_TRUE(run.Has(line)) << "scene " << c.scene << ": " << line;
+    }
+}
+
 } // namespace E2E

@@ -86,7 +86,8 @@ TEST_F(BootFlow, CoverImageOpensEverySceneAndClosesItBeforeTheNext) {
 TEST_F(BootFlow, PanelSwitchToItsOwnStateChangesNothing) {
     Launch(2);
     Step();
-    auto& ui = *Quillnest::Cor::UIManager::Instance;
+    ASSERT_TRUE(Quillnest::Cor::UIManager::Instance);
+    auto& ui = *Quillnest::Cor::UIManager::Instance.Get();
     const int before = CountLines("panel ");
     ui.MenuScreen(true);   // already shown
     ui.StoreScreen(false); // already hidden
@@ -103,7 +104,8 @@ namespace GameTest {
 TEST_F(BootFlow, CameraRigsSwitchIndependently) {
     Launch(2);
     Step();
-    auto& cameras = *Quillnest::Cor::CamerasController::Instance;
+    ASSERT_TRUE(Quillnest::Cor::CamerasController::Instance);
+    auto& cameras = *Quillnest::Cor::CamerasController::Instance.Get();
     cameras.GridCam(false);
     EXPECT_FALSE(Find("GridCam")->activeSelf());
     EXPECT_FALSE(Find("StoreCam")->activeSelf());

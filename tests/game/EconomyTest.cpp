@@ -26,7 +26,7 @@ TEST(WalletText, SuffixFormOfBalances) {
 
 class Economy : public GameFixture {
 protected:
-    Wallet& wallet() { return *Wallet::Instance; }
+    Wallet& wallet() { return *Wallet::Instance.Get(); }
     UnitsButton& buy() { return *FindComponent<UnitsButton>(); }
     bool Affordable() { return Find("OpenLook")->activeSelf() && !Find("CloseLook")->activeSelf(); }
 };

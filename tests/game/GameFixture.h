@@ -7,7 +7,8 @@
 #include "grid/GridUnit.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
-#include "platform/view/Camera.h"
+#include "platform/view/ScreenPoint.h"
+#include "shared/SceneNames.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,9 +64,12 @@ protected:
         return nullptr;
     }
     int Level(int cell) { return static_cast<int>(Cell(cell)->Type()); }
+    // Where a finger touches cell `index`: the named point that scripts' "cell:N" reach too.
     glm::vec2 CellPoint(int index) {
-        return glm::vec2(
-            Platform::MainCamera(scene())->WorldToScreenPoint(Cell(index)->PointSpawn().position()));
+        const auto at =
+            Platform::NamedPointOnScreen(scene(), Quillnest::Cor::SceneNames::CellPointName(index));
+        EXPECT_TRUE(at) << "cell " << index;
+        return at.value_or(glm::vec2(0.0f));
     }
 
     void Pointer(Platform::PointerInput::Kind kind, glm::vec2 at) { engine->QueuePointer({kind, 1, at}); }

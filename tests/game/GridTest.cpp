@@ -1,10 +1,11 @@
 #include "GameFixture.h"
 
 #include "content/Scenery.h"
-#include "content/Soldiers.h"
+#include "content/templates/GridSoldiers.h"
 #include "flow/MainController.h"
 #include "grid/GridController.h"
 #include "grid/PlayerUnitsManager.h"
+#include "shared/SceneNames.h"
 #include "platform/physics/Collider.h"
 #include "platform/view/Animator.h"
 
@@ -214,7 +215,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
     Platform::Engine engine(store, 3);
     const Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
     engine.RegisterScene(9, [&assets](Platform::Scene& s) {
-        Content::MakeCamera(s, "MainCamera", nullptr, {0, 10, -10}, {0, 0, 0});
+        Content::MakeCamera(s, Cor::SceneNames::MainCamera, nullptr, {0, 10, -10}, {0, 0, 0});
         auto& managers = s.CreateObject("Managers");
         managers.AddComponent<Cor::MainController>();
         auto& roster = managers.AddComponent<Cor::Units::PlayerUnitsManager>();
@@ -224,7 +225,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
         const glm::vec3 places[] = {{-4, 0, 0}, {0.8f, 0, 0}, {-0.8f, 0, 0}};
         for (int i = 0; i < 3; ++i) {
             auto& cell = s.CreateObject("Cell" + std::to_string(i));
-            cell.tag = "GridTrigger";
+            cell.tag = Cor::SceneNames::GridTrigger;
             cell.transform.localPosition = places[i];
             auto& trigger = cell.AddComponent<Platform::BoxCollider>();
             trigger.isTrigger = true;

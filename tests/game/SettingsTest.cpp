@@ -1,7 +1,9 @@
 #include "GameFixture.h"
 
+#include "content/UiKit.h"
 #include "settings/Sensetivety.h"
 #include "settings/SettingsController.h"
+#include "settings/VibrationButton.h"
 
 namespace GameTest {
 
@@ -27,7 +29,8 @@ TEST_F(Settings, FreshInstallWritesNothingUntilTheMenuIsUsed) {
     Launch(2);
     RunFor(1.0);
     EXPECT_EQ(CountLines("save sensetivety"), 0);
-    EXPECT_EQ(SettingsController::Instance->GetSensetivety(), assets.settings.sensitivity);
+    ASSERT_TRUE(SettingsController::Instance);
+    EXPECT_EQ(SettingsController::Instance.Get()->GetSensetivety(), assets.settings.sensitivity);
 }
 
 TEST_F(Settings, SliderSavesBothKeysOnEveryPhysicsStepWhileOpen) {
@@ -77,9 +80,51 @@ TEST_F(Settings, VibrationSwitchShowsItsLookAndSavesTheFlag) {
     EXPECT_FALSE(Find("VibrationOn")->activeSelf());
     EXPECT_TRUE(Find("VibrationOff")->activeSelf());
     EXPECT_TRUE(store.LoadBool("isOffVibration", false));
-    EXPECT_TRUE(SettingsController::Instance->ISOffVibration());
+    ASSERT_TRUE(SettingsController::Instance);
+    EXPECT_TRUE(SettingsController::Instance.Get()->ISOffVibration());
     Click("VibrationOff");
     EXPECT_FALSE(store.LoadBool("isOffVibration", true));
+}
+
+// A settings window in a scene that has no SettingsController: every use of the missing
+// setting does nothing, the scene says so once, and nothing is saved.
+TEST_F(Settings, WindowWithoutItsControllerDoesNothingAndWarnsOnce) {
+    using Quillnest::Cor::Settings::VibrationButton;
+    namespace Ui = Content::Ui;
+    Launch(2);
+    engine->RegisterScene(9, [](Platform::Scene& s) {
+        Platform::GameObject& canvas = Ui::Canvas(s);
+        Platform::GameObject& window = Ui::Panel(s, "SettingsMenu", canvas);
+        auto& on =
+            Ui::Button(s, "VibrationOn", window, {{0.3f, 0.5f}, {0, 0}, {170, 70}}, Ui::Colors::Green, "ON");
+        auto& off =
+            Ui::Button(s, "VibrationOff", window, {{0.7f, 0.5f}, {0, 0}, {170, 70}}, Ui::Colors::Grey, "OFF");
+        auto& slider =
+            Ui::Slider(s, "SensitivitySlider", window, {{0.5f, 0.8f}, {0, 0}, {460, 36}}, 0.2f, 3.0f, false);
+        auto& label = Ui::Text(s, "SensitivityText", window, {{0.5f, 0.9f}, {0, 0}, {100, 50}}, "", 34.0f);
+        auto& vibration = window.AddComponent<VibrationButton>();
+        vibration.on = on.gameObject();
+        vibration.off = off.gameObject();
+        Ui::OnClick<VibrationButton>(on, vibration, [](VibrationButton& v) { v.OnAndOff(true); });
+        Ui::OnClick<VibrationButton>(off, vibration, [](VibrationButton& v) { v.OnAndOff(false); });
+        auto& sensitivity = window.AddComponent<Sensetivety>();
+        sensitivity._slider = slider;
+        sensitivity.textSensetivety = label;
+    });
+    engine->LoadScene(9);
+    Step();
+    ASSERT_EQ(scene().buildIndex(), 9);
+    saves.clear();
+    warnings.clear();
+    Click("VibrationOn");
+    Click("VibrationOff");
+    RunFor(0.5); // the slider asks on every physics step
+    EXPECT_TRUE(saves.empty());
+    EXPECT_TRUE(Find("VibrationOn")->activeSelf());
+    EXPECT_TRUE(Find("VibrationOff")->activeSelf()); // no setting to show
+    EXPECT_EQ(Text("SensitivityText"), "0.2");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no SettingsController in scene 9"), std::string::npos) << warnings[0];
 }
 
 } // namespace GameTest

@@ -1,0 +1,85 @@
+#include "content/assets/AssetJson.h"
+
+#include <cmath>
+
+namespace Content {
+
+namespace {
+// A bound as a message shows it: fixed notation without trailing zeros ("0.01", "100").
+std::string BoundText(float v) {
+    std::string s = std::to_string(v);
+    while (s.size() > 1 && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+} // namespace
+
+AssetJson::AssetJson(std::string file, const std::string& text) : file_(std::move(file)) {
+    try {
+        root_ = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw AssetError(file_, "is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const Json::exception&) { // a number too large for a double
+        throw AssetError(file_, "is not valid JSON (a number out of range)");
+    }
+    if (!root_.is_object()) throw AssetError(file_, "is not a JSON object");
+}
+
+void AssetJson::Fail(const std::string& path, const std::string& expected) const {
+    throw AssetError(file_, path, expected);
+}
+
+const AssetJson::Json& AssetJson::Field(const Json& at, const std::string& key,
+                                        const std::string& path) const {
+    if (!at.is_object() || !at.contains(key)) Fail(path, "a value (it is missing)");
+    return at.at(key);
+}
+
+int AssetJson::Int(const Json& at, const std::string& key, int min, int max, const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    return IntValue(Field(at, key, where), min, max, where);
+}
+
+int AssetJson::IntValue(const Json& v, int min, int max, const std::string& path) const {
+    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
+        Fail(path, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return v.get<int>();
+}
+
+float AssetJson::Float(const Json& at, const std::string& key, float min, float max,
+                       const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max)
+        Fail(where, "a number from " + BoundText(min) + " to " + BoundText(max));
+    return v.get<float>();
+}
+
+bool AssetJson::Bool(const Json& at, const std::string& key) const {
+    const Json& v = Field(at, key, key);
+    if (!v.is_boolean()) Fail(key, "true or false");
+    return v.get<bool>();
+}
+
+const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize,
+                                        size_t maxSize) const {
+    const Json& v = Field(at, key, key);
+    if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
+        Fail(key, "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries");
+    return v;
+}
+
+glm::vec3 AssetJson::Color(const Json& at, const std::string& key, const std::string& path) const {
+    const Json& v = Field(at, key, path);
+    if (!v.is_array() || v.size() != 3) Fail(path, "three numbers from 0 to 1");
+    glm::vec3 c;
+    for (int i = 0; i < 3; ++i) {
+        if (!v[i].is_number() || v[i].get<double>() < 0.0 || v[i].get<double>() > 1.0)
+            Fail(path, "three numbers from 0 to 1");
+        c[i] = v[i].get<float>();
+    }
+    return c;
+}
+
+} // namespace Content
