@@ -23,6 +23,7 @@ Assets LoadAssets(const std::string& folder) {
     a.settings = ReadSettingsAsset(open(SettingsAsset::kFile));
     a.grid = ReadGridAsset(open(GridAsset::kFile));
     a.soldiers = ReadSoldiersAsset(open(SoldiersAsset::kFile));
+    a.heroes = ReadHeroesAsset(open(HeroesAsset::kFile));
     return a;
 }
 

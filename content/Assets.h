@@ -6,6 +6,7 @@
 #include "content/assets/BootAsset.h"
 #include "content/assets/EconomyAsset.h"
 #include "content/assets/GridAsset.h"
+#include "content/assets/HeroesAsset.h"
 #include "content/assets/SettingsAsset.h"
 #include "content/assets/SoldiersAsset.h"
 
@@ -20,6 +21,7 @@ struct Assets {
     SettingsAsset settings;
     GridAsset grid;
     SoldiersAsset soldiers;
+    HeroesAsset heroes;
 };
 
 // Reads every file of the folder, one after the other; throws AssetError on the first fault, of a

@@ -1,6 +1,6 @@
 #pragma once
-// Names that the hero's code and the hero content share: animator parameters and the scene
-// objects that the hero looks up by name.
+// The hero's animator parameters, which the hero's code sets and the hero templates' state
+// machines read.
 
 namespace Quillnest::Cor::HeroNames {
 
@@ -17,8 +17,5 @@ inline constexpr const char* Stop = "Stop";
 inline constexpr const char* Spell = "Spell";
 inline constexpr const char* Die = "Die";
 inline constexpr const char* Block = "Block";
-
-// The battle screen's health bar, with its level label on it or below it.
-inline constexpr const char* SliderHealth = "SliderHealth";
 
 } // namespace Quillnest::Cor::HeroNames

@@ -4,11 +4,11 @@
 
 namespace Quillnest::Cor::Player {
 
-Platform::Handle<PlayerController> PlayerController::Instance;
+Platform::SceneSlot<PlayerController> PlayerController::Instance{"PlayerController"};
 
 void PlayerController::Awake() {
-    Instance = this;
-    Current = this;
+    Instance.Set(*this);
+    Current.Set(*this);
     indexHero = engine().save().LoadInt(SaveKeys::IndexHero, indexHero);
     if (isMain) return;
     if (prefabHeroes.empty()) {

@@ -12,7 +12,7 @@ namespace Quillnest::Cor::Player {
 // being created, so that every start step of the scene finds the hero.
 class PlayerController final : public HeroSelection {
 public:
-    static Platform::Handle<PlayerController> Instance;
+    static Platform::SceneSlot<PlayerController> Instance;
 
     std::vector<Platform::Template> prefabHeroes; // by hero index
     int indexHero = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/scene/Scene.h"
 #include "settings/SettingsController.h"
+#include "shared/SceneNames.h"
 
 namespace Quillnest::Cor::Player {
 
@@ -58,7 +59,7 @@ Platform::Sequence PlayerFight::IE_Spell() {
 }
 
 bool PlayerFight::VibrationOff() const {
-    const Settings::SettingsController* settings = Settings::SettingsController::Instance.Get();
+    const Settings::SettingsController* settings = Settings::SettingsController::Instance.For(*this);
     return settings && settings->ISOffVibration();
 }
 
@@ -81,7 +82,7 @@ void PlayerFight::StartFight() {
 Platform::Sequence PlayerFight::IE_StartFight() {
     co_await Platform::Wait(0.2f);
     if (isTutorial) co_return;
-    Platform::GameObject* bar = scene().Find(HeroNames::SliderHealth);
+    Platform::GameObject* bar = scene().Find(SceneNames::SliderHealth);
     sliderHp = bar ? bar->GetComponent<Platform::UiSlider>() : nullptr;
     Platform::UiSlider* slider = sliderHp.Get();
     const PlayerStat* stat = playerStat.Get();

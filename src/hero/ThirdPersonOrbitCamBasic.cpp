@@ -27,7 +27,7 @@ void ThirdPersonOrbitCamBasic::Start() {
         transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         angleH = body.eulerAngles().y;
     }
-    if (Settings::SettingsController* settings = Settings::SettingsController::Instance.Get())
+    if (Settings::SettingsController* settings = Settings::SettingsController::Instance.For(*this))
         horizontalAimingSpeed = settings->sensetivety;
     if (BattleController* battle = BattleController::Instance.Get()) {
         battle->OnBattleStart.AddListener(*this, [this] { OpenCamCanvas(); });

@@ -2,6 +2,6 @@
 
 namespace Quillnest::Cor::Player {
 
-Platform::Handle<HeroSelection> HeroSelection::Current;
+Platform::SceneSlot<HeroSelection> HeroSelection::Current{"PlayerController"};
 
 } // namespace Quillnest::Cor::Player

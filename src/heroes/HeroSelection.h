@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/SceneSlot.h"
 
 namespace Quillnest::Cor::Player {
 
@@ -8,7 +8,7 @@ namespace Quillnest::Cor::Player {
 // see it. The hero folder's PlayerController keeps it and sets `Current` on creation.
 class HeroSelection : public Platform::Component {
 public:
-    static Platform::Handle<HeroSelection> Current;
+    static Platform::SceneSlot<HeroSelection> Current;
 
     virtual int IndexHero() const = 0;
     virtual void SetIndeHero(int number) = 0;

@@ -125,7 +125,7 @@ TEST_F(HeroStatsTest, StatUpgradesReplaceTheValueAndPlayTheEffect) {
                           {"power", &PlayerHeroes::PowerUp, &HeroStats::HeroPower}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        front->effect->Stop();
+        front->effect->Stop(true);
         saves.clear();
         (front->*c.up)(HeroType::Kinght, 250.0f);
         EXPECT_EQ((knight->*c.read)(), 250.0f) << "replaced, not added";
@@ -151,7 +151,7 @@ TEST_F(HeroStatsTest, AHeroNotInTheListChangesNothingButTheEffectStillPlays) {
     EXPECT_EQ(front->textLvl->text, "shown");
     EXPECT_TRUE(logs.empty());
 
-    front->effect->Stop();
+    front->effect->Stop(true);
     front->LvlUp(HeroType::Ninja);
     EXPECT_EQ(EffectPlays(), 0) << "a level step plays no effect";
     EXPECT_EQ(front->textLvl->text, "3");
