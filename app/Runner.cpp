@@ -5,6 +5,7 @@
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
 #include "content/TextFile.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/scene/Scene.h"
 
 #include <chrono>
@@ -114,30 +115,6 @@ public:
         engine_.LoadSceneNow(options_.scene.value_or(0));
     }
 
-    // Headless: virtual time in fixed frames until the run ends.
-    void RunHeadless(double limit) {
-        const double dt = options_.frameStep;
-        long long frame = 0;
-        while (!engine_.quitting()) {
-            const double next = static_cast<double>(frame + 1) * dt;
-            if (next > limit + 1e-9) break;
-            if (!Step(next, dt)) return;
-            ++frame;
-        }
-        engine_.Quit();
-    }
-
-    // One frame with the script's inputs before it and its probes after it. False once the
-    // script has ended the run.
-    bool Step(double frameTime, double dt) {
-        player_.BeforeFrame(frameTime);
-        if (player_.wantsKill()) Kill();
-        engine_.Frame(static_cast<float>(dt));
-        player_.AfterFrame(engine_.time().time);
-        if (player_.wantsQuit()) engine_.Quit();
-        return !engine_.quitting();
-    }
-
     [[noreturn]] void Kill() {
         // As the system ends a killed app: no quit steps. Every save is already durable.
         std::fflush(stdout);
@@ -226,26 +203,27 @@ int RunRanks(const std::vector<std::string>& args) {
     {
         Session session(options, *store, std::move(*script));
         session.Launch(*assets);
+        // The same frame driver runs both ways, so a script and its trace are the same in
+        // the window and headless. Only the step differs: the window's real frame time,
+        // except for a screenshot, which shows the same moment on every machine.
+        Platform::RunLimits limits;
+        limits.fixedStep = windowed && options.screenshotPath.empty() ? 0.0 : options.frameStep;
+        limits.frames = options.frames.value_or(0);
+        // A headless run without --seconds ends where its script ends it, or 10 s after its last line.
+        if (options.seconds || !windowed) limits.seconds = runLength;
+        Platform::FrameDriver driver(session.engine(), limits, &session.player());
+        driver.onKill = [&session] { session.Kill(); };
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
-            window.screenshotFrames = options.frames.value_or(1);
-            // A picture after N frames shows the same moment on every machine.
-            if (!options.screenshotPath.empty()) window.fixedStep = static_cast<float>(options.frameStep);
-            window.onFrame = [&session, &options](Platform::Engine& engine, int) {
-                ScriptPlayer& player = session.player();
-                player.AfterFrame(engine.time().time);
-                if (options.seconds && engine.time().time + 1e-9 >= *options.seconds) engine.Quit();
-                player.BeforeFrame(engine.time().time);
-                if (player.wantsKill()) session.Kill();
-                if (player.wantsQuit()) engine.Quit();
-            };
-            code = Render::RunWindow(session.engine(), window);
+            code = Render::RunWindow(driver, window);
 #endif
         } else {
-            session.RunHeadless(runLength);
+            while (driver.Step(static_cast<float>(options.frameStep))) {
+            }
+            driver.Finish();
         }
         if (options.dumpSave) DumpSave(*store);
     }

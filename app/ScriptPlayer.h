@@ -3,6 +3,7 @@
 
 #include "app/InputScript.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameDriver.h"
 
 #include <functional>
 #include <map>
@@ -11,7 +12,7 @@
 
 namespace App {
 
-class ScriptPlayer {
+class ScriptPlayer final : public Platform::FrameInput {
 public:
     ScriptPlayer(Platform::Engine& engine, std::vector<ScriptEvent> events);
 
@@ -19,12 +20,12 @@ public:
     std::function<void(double time, const std::string&)> print;
 
     // Before the frame at `frameTime`: the inputs that are due.
-    void BeforeFrame(double frameTime);
+    void BeforeFrame(double frameTime) override;
     // After that frame: the probes that are due.
-    void AfterFrame(double frameTime);
+    void AfterFrame(double frameTime) override;
 
-    bool wantsQuit() const { return quit_; }
-    bool wantsKill() const { return kill_; }
+    bool wantsQuit() const override { return quit_; }
+    bool wantsKill() const override { return kill_; }
     bool finished() const;
     // The time of the last line, or 0 without lines.
     double lastTime() const { return events_.empty() ? 0.0 : events_.back().time; }

@@ -1,6 +1,7 @@
 #include "render/Window.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameDriver.h"
 #include "render/FramePainter.h"
 #include "render/FrameTiming.h"
 #include "render/InputRouter.h"
@@ -14,7 +15,8 @@
 
 namespace Render {
 
-int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
+int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
+    Platform::Engine& engine = driver.engine();
     SdlWindow window;
     std::string error;
     WindowConfig config;
@@ -38,8 +40,7 @@ int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
     FrameRateMeter meter;
     VibrationFeedback vibration;
     std::vector<InputEvent> events;
-    const int screenshotAt = std::max(1, options.screenshotFrames);
-    int frame = 0;
+    const long long screenshotAt = std::max(1LL, driver.limits().frames);
     int exitCode = 0;
 
     while (true) {
@@ -48,19 +49,16 @@ int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
         for (const InputEvent& e : events)
             router.Handle(e);
         if (router.closeRequested() || (options.shouldStop && options.shouldStop())) break;
-        if (engine.quitting()) break;
+        if (driver.over()) break;
         if (router.paused()) {
             window.WaitForEvent(100);
             clock.Reset();
             continue;
         }
-        if (options.onFrame) options.onFrame(engine, frame);
-        if (engine.quitting()) break;
 
         const double now = SdlWindow::Seconds();
         const float step = clock.Tick(now);
-        engine.Frame(options.fixedStep > 0.0f ? options.fixedStep : step);
-        if (engine.quitting()) break;
+        if (!driver.Step(step) || engine.quitting()) break;
 
         meter.Add(static_cast<float>(clock.lastRealStep()));
         vibration.Update(engine.vibration().pulses(), now);
@@ -71,9 +69,8 @@ int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
         overlay.flash = vibration.strength(now);
         overlay.shake = vibration.shake(now);
         painter.Draw(engine, window.size(), window.drawableSize(), step, overlay);
-        ++frame;
 
-        if (!options.screenshotPath.empty() && frame >= screenshotAt) {
+        if (!options.screenshotPath.empty() && driver.frames() >= screenshotAt) {
             if (!WriteScreenshot(options.screenshotPath, window.drawableSize(), error)) {
                 std::fprintf(stderr, "ranks: %s\n", error.c_str());
                 exitCode = 1;
@@ -83,7 +80,7 @@ int RunWindow(Platform::Engine& engine, const WindowOptions& options) {
         }
         window.Swap();
     }
-    engine.Quit();
+    driver.Finish();
     return exitCode;
 }
 

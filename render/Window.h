@@ -7,7 +7,7 @@
 #include <string>
 
 namespace Platform {
-class Engine;
+class FrameDriver;
 }
 
 namespace Render {
@@ -18,25 +18,20 @@ struct WindowOptions {
     bool vsync = true;
     int multisamples = 4; // antialiasing of the world; 0 turns it off
     bool showFps = false; // frame rate and frame time in a corner
-    // When set: after `screenshotFrames` frames the frame is written there as a PNG and the
-    // game quits.
+    // When set: once the driver's frame limit is reached (after the first frame without one),
+    // that frame is written there as a PNG and the game quits.
     std::string screenshotPath;
-    int screenshotFrames = 1;
-    // When above 0, every frame advances game time by exactly this (reproducible runs);
-    // otherwise by the real frame time, at most kMaxFrameStep.
-    float fixedStep = 0.0f;
-    // Called before each frame's game step with the number of frames drawn so far: scripts
-    // and tests queue their input here.
-    std::function<void(Platform::Engine&, int frame)> onFrame;
-    // Asked before each frame; true quits the game and ends the loop.
+    // Asked before each frame, also while the window is minimised; true quits the game and
+    // ends the loop.
     std::function<bool()> shouldStop;
 };
 
-// Runs frames until the window is closed, `shouldStop` says so, the game quits or the
-// screenshot is written; every way out goes through Engine::Quit. The engine should have a
-// scene loaded. Returns 0, or 1 when the window cannot open or the screenshot cannot be saved
-// (with a message on standard error).
-int RunWindow(Platform::Engine& engine, const WindowOptions& options);
+// Runs the driver's frames until the window is closed, `shouldStop` says so, the run is over
+// or the screenshot is written; every way out but a kill goes through Engine::Quit. The
+// driver's fixed step, when it has one, is every frame's step; otherwise the real frame time,
+// at most kMaxFrameStep. The engine should have a scene loaded. Returns 0, or 1 when the
+// window cannot open or the screenshot cannot be saved (with a message on standard error).
+int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options);
 
 // True when a window can be opened (the video subsystem starts); else `reason` says why.
 bool DisplayAvailable(std::string* reason = nullptr);

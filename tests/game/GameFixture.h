@@ -17,13 +17,39 @@
 
 namespace GameTest {
 
+// The tuning the tests play with, built here rather than read from assets/: a designer's edit
+// of a shipped file breaks no test. Tests read the values they depend on from this.
+inline Content::Assets TestAssets() {
+    Content::Assets a;
+    a.boot.progressAnimationMultiplier = 0.8f;
+    a.economy.startMoney = 150;
+    a.economy.startCrystals = 20;
+    a.economy.prices = {50, 60, 75, 90, 110};
+    a.settings.vibrationOff = false;
+    a.settings.sensitivity = 1.0f;
+    a.settings.sliderMin = 0.2f;
+    a.settings.sliderMax = 3.0f;
+    a.settings.wholeNumbers = false;
+    a.grid.columns = 5; // the tests name cells as row * 5 + column
+    a.grid.rows = 3;
+    a.grid.spacing = 2.1f;
+    a.grid.defaultRoster.assign(15, 0);
+    for (size_t i = 0; i < a.soldiers.levels.size(); ++i) {
+        const float t = static_cast<float>(i) / 8.0f;
+        a.soldiers.levels[i].color =
+            glm::mix(glm::vec3(0.55f, 0.75f, 0.95f), glm::vec3(0.15f, 0.15f, 0.2f), t);
+        a.soldiers.levels[i].scale = 0.8f + 0.5f * t;
+    }
+    return a;
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     Platform::MemorySaveStore store;
     std::unique_ptr<Platform::Engine> engine;
-    Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+    Content::Assets assets = TestAssets();
     std::vector<std::string> trace; // "time line"
     std::vector<std::string> saves; // "key value" of every save, in order
     std::vector<std::string> warnings;

@@ -4,6 +4,7 @@
 #include "../e2e/RanksProcess.h"
 #include "PngProbe.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -31,38 +32,56 @@ void ExpectColour(const Image& image, glm::vec4 colour, const char* what, int at
     EXPECT_GE(CountNear(image, colour, 24), atLeast) << what;
 }
 
+// Something the frame must show: at least `atLeast` pixels that match.
+struct Look {
+    const char* what;
+    std::function<bool(Pixel)> matches;
+    int atLeast = 2000;
+};
+
+Look Colour(const char* what, glm::vec4 colour, int atLeast = 2000) {
+    const Pixel target = ToPixel(colour);
+    return {what, [target](Pixel p) { return Near(p, target, 24); }, atLeast};
+}
+
 } // namespace
 
-TEST(GameScreens, BootSceneShowsTheTitleAndTheBar) {
-    Shot shot = RunScene("boot", {"--scene", "0", "--frames", "45"});
-    ASSERT_EQ(shot.exitCode, 0);
-    ASSERT_FALSE(shot.image.empty());
-    EXPECT_LT(DominantShare(shot.image), 0.97);
-    ExpectColour(shot.image, {0.12f, 0.16f, 0.26f, 1.0f}, "backdrop", 100000);
-    ExpectColour(shot.image, {1.00f, 0.80f, 0.20f, 1.0f}, "gold title", 500);
-}
-
-TEST(GameScreens, MainSceneShowsGridSoldiersButtonsAndBalances) {
-    Shot shot = RunScene("main", {"--scene", "2", "--frames", "240", "--set", "ammountMoney=int:500", "--set",
-                                  "i.unitType3=UnitType:2", "--set", "i.unitType7=UnitType:5"});
-    ASSERT_EQ(shot.exitCode, 0);
-    ASSERT_FALSE(shot.image.empty());
-    EXPECT_LT(DominantShare(shot.image), 0.6);
-    // The lit tiles: sand, warmer than the green ground around them.
-    EXPECT_GE(CountWhere(shot.image, [](Pixel p) { return p.r >= 170 && p.r > p.g && p.g > p.b + 20; }),
-              100000)
-        << "grid tiles";
-    ExpectColour(shot.image, {0.90f, 0.35f, 0.25f, 1.0f}, "battle button");
-    ExpectColour(shot.image, {0.30f, 0.78f, 0.36f, 1.0f}, "buy button");
-    ExpectColour(shot.image, {0.90f, 0.35f, 0.30f, 1.0f}, "level 5 soldier", 200);
-}
-
-TEST(GameScreens, BattleSceneShowsTheArmy) {
-    Shot shot = RunScene("battle", {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:9"});
-    ASSERT_EQ(shot.exitCode, 0);
-    ASSERT_FALSE(shot.image.empty());
-    EXPECT_LT(DominantShare(shot.image), 0.8);
-    ExpectColour(shot.image, {0.30f, 0.78f, 0.36f, 1.0f}, "back button");
+TEST(GameScreens, EverySceneDrawsItsContent) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        double maxDominantShare; // the share of the most common colour: the frame is not blank
+        std::vector<Look> looks;
+    };
+    const Case cases[] = {
+        {"boot",
+         {"--scene", "0", "--frames", "45"},
+         0.97,
+         {Colour("backdrop", {0.12f, 0.16f, 0.26f, 1.0f}, 100000),
+          Colour("gold title", {1.00f, 0.80f, 0.20f, 1.0f}, 500)}},
+        {"main",
+         {"--scene", "2", "--frames", "240", "--set", "ammountMoney=int:500", "--set",
+          "i.unitType3=UnitType:2", "--set", "i.unitType7=UnitType:5"},
+         0.6,
+         // The lit tiles: sand, warmer than the green ground around them.
+         {{"grid tiles", [](Pixel p) { return p.r >= 170 && p.r > p.g && p.g > p.b + 20; }, 100000},
+          Colour("battle button", {0.90f, 0.35f, 0.25f, 1.0f}),
+          Colour("buy button", {0.30f, 0.78f, 0.36f, 1.0f}),
+          Colour("level 5 soldier", {0.90f, 0.35f, 0.30f, 1.0f}, 200)}},
+        {"battle",
+         {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:9"},
+         0.8,
+         {Colour("back button", {0.30f, 0.78f, 0.36f, 1.0f})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shot shot = RunScene(c.name, c.args);
+        ASSERT_EQ(shot.exitCode, 0);
+        ASSERT_FALSE(shot.image.empty());
+        EXPECT_LT(DominantShare(shot.image), c.maxDominantShare);
+        for (const Look& look : c.looks)
+            EXPECT_GE(CountWhere(shot.image, look.matches), look.atLeast) << look.what;
+    }
 }
 
 TEST(GameScreens, ScriptedDragInTheWindowMergesTwoSoldiers) {

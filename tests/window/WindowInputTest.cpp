@@ -82,17 +82,9 @@ void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-// Runs the window until the frame callback has seen `frames` frames.
-int RunFrames(Engine& engine, int frames, std::function<void(Engine&, int)> each) {
-    int seen = 0;
-    Render::WindowOptions options;
-    options.fixedStep = 1.0f / 60.0f;
-    options.onFrame = [&](Engine& e, int frame) {
-        seen = frame + 1;
-        each(e, frame);
-    };
-    options.shouldStop = [&] { return seen >= frames; };
-    return Render::RunWindow(engine, options);
+// Runs the window for `frames` frames at a fixed step.
+int RunFrames(Engine& engine, int frames, EachFrame::Callback each) {
+    return RunInWindow(engine, {}, FixedFrames(frames), std::move(each));
 }
 
 TEST(WindowInput, DisplayIsAvailable) {
@@ -217,15 +209,6 @@ TEST(WindowInput, MinimisingPausesAndRestoringResumes) {
     int frames = 0, idleAsks = 0;
     long long gameFramesAtRestore = -1;
     Render::WindowOptions options;
-    options.fixedStep = 1.0f / 60.0f;
-    options.onFrame = [&](Engine&, int frame) {
-        frames = frame + 1;
-        idleAsks = 0;
-        if (frame == 1) {
-            Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-            Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-        }
-    };
     options.shouldStop = [&] {
         if (frames == 2 && ++idleAsks == 3) {
             gameFramesAtRestore = s.engine.time().frameCount;
@@ -233,7 +216,16 @@ TEST(WindowInput, MinimisingPausesAndRestoringResumes) {
         }
         return frames >= 6;
     };
-    EXPECT_EQ(Render::RunWindow(s.engine, options), 0);
+    EXPECT_EQ(RunInWindow(s.engine, options, FixedFrames(0),
+                          [&](Engine&, int frame) {
+                              frames = frame + 1;
+                              idleAsks = 0;
+                              if (frame == 1) {
+                                  Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+                                  Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+                              }
+                          }),
+              0);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(gameFramesAtRestore, 2);
     EXPECT_TRUE(quit);
@@ -250,12 +242,12 @@ TEST(WindowInput, ClosingTheWindowQuitsTheGame) {
         probe.quitHeard = &quit;
     });
     int lastFrame = 0;
-    Render::WindowOptions options;
-    options.onFrame = [&](Engine&, int frame) {
-        lastFrame = frame;
-        if (frame == 2) Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
-    };
-    EXPECT_EQ(Render::RunWindow(s.engine, options), 0);
+    EXPECT_EQ(RunInWindow(s.engine, {}, {},
+                          [&](Engine&, int frame) {
+                              lastFrame = frame;
+                              if (frame == 2) Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+                          }),
+              0);
     EXPECT_EQ(lastFrame, 2);
     EXPECT_TRUE(quit);
     EXPECT_TRUE(s.engine.quitting());

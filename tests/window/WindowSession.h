@@ -5,6 +5,7 @@
 #include "PngProbe.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameDriver.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -14,6 +15,7 @@
 #include "render/Window.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -39,15 +41,44 @@ inline std::string ShotPath(const std::string& name) {
     return base + "ranks_" + name + ".png";
 }
 
+// Calls `each` before every frame with the number of frames run so far: the tests queue
+// pointers and push window events there, at the moment a script's inputs go in.
+class EachFrame final : public FrameInput {
+public:
+    using Callback = std::function<void(Engine&, int frame)>;
+    EachFrame(Engine& engine, Callback each) : engine_(engine), each_(std::move(each)) {}
+    void BeforeFrame(double) override {
+        if (each_) each_(engine_, frame_);
+        ++frame_;
+    }
+
+private:
+    Engine& engine_;
+    Callback each_;
+    int frame_ = 0;
+};
+
+// Runs the real window through a frame driver with these limits.
+inline int RunInWindow(Engine& engine, const Render::WindowOptions& options, RunLimits limits,
+                       EachFrame::Callback each = {}) {
+    EachFrame input(engine, std::move(each));
+    FrameDriver driver(engine, limits, &input);
+    return Render::RunWindow(driver, options);
+}
+
+inline RunLimits FixedFrames(int frames) {
+    RunLimits limits;
+    limits.fixedStep = 1.0 / 60.0;
+    limits.frames = frames;
+    return limits;
+}
+
 // Runs the window for `frames` frames at a fixed 1/60 s step and loads the screenshot.
 inline Image Shoot(Engine& engine, const std::string& name, int frames = 4,
-                   std::function<void(Engine&, int)> onFrame = {}) {
+                   EachFrame::Callback onFrame = {}) {
     Render::WindowOptions options;
     options.screenshotPath = ShotPath(name);
-    options.screenshotFrames = frames;
-    options.fixedStep = 1.0f / 60.0f;
-    options.onFrame = std::move(onFrame);
-    EXPECT_EQ(Render::RunWindow(engine, options), 0);
+    EXPECT_EQ(RunInWindow(engine, options, FixedFrames(frames), std::move(onFrame)), 0);
     return LoadPng(options.screenshotPath);
 }
 

@@ -139,6 +139,7 @@ UiWidget* Engine::WidgetAt(glm::vec2 point) const {
 }
 
 void Engine::RunPointerPhase() {
+    pointer_.DropLostPresses();
     pointerBatch_.clear();
     pointerBatch_.swap(pointerQueue_);
     for (const PointerInput& input : pointerBatch_) {

@@ -73,7 +73,8 @@ public:
     glm::vec2 keyboardAxes() const override { return keyboardAxes_; }
     void SetKeyboardAxes(glm::vec2 axes) { keyboardAxes_ = axes; }
 
-    // Runs one frame of `dt` seconds.
+    // Runs one frame of `dt` seconds. Runs step through a FrameDriver, which feeds outside
+    // input (a script) around each frame the same way with a window and without.
     void Frame(float dt);
     // Quit: every active component's quit step runs; the caller stops calling Frame.
     void Quit();

@@ -61,6 +61,16 @@ void PointerRouter::Press(Scene& scene, const PointerInput& input) {
     SendToObject(object, [&e](Component& c) { c.OnPointerDown(e); });
 }
 
+bool PointerRouter::PressTarget::Holds() const {
+    if (UiWidget* w = widget.Get()) return w->IsActiveAndEnabled();
+    Collider* c = collider.Get();
+    return c && object && c->IsActiveAndEnabled();
+}
+
+void PointerRouter::DropLostPresses() {
+    std::erase_if(pressed_, [](const PressTarget& p) { return !p.Holds(); });
+}
+
 void PointerRouter::Route(Scene& scene, const PointerInput& input) {
     auto target = std::find_if(pressed_.begin(), pressed_.end(),
                                [&input](const PressTarget& p) { return p.pointerId == input.pointerId; });
@@ -70,25 +80,23 @@ void PointerRouter::Route(Scene& scene, const PointerInput& input) {
     }
     if (target == pressed_.end()) return;
     const PressTarget press = *target;
-    if (input.kind == PointerInput::Kind::Up) pressed_.erase(target);
+    // What was hidden or disabled while pressed hears no more of this press.
+    if (input.kind == PointerInput::Kind::Up || !press.Holds()) pressed_.erase(target);
+    if (!press.Holds()) return;
 
     const PointerEvent e{input.pointerId, input.position};
-    // A widget or collider hidden or disabled while pressed hears no more of this press.
     if (UiWidget* w = press.widget.Get()) {
-        if (!w->IsActiveAndEnabled()) return;
         if (input.kind == PointerInput::Kind::Move)
             w->PointerDrag(input.position);
         else
             w->PointerUp(input.position, w->ScreenRect().Contains(input.position));
         return;
     }
-    Collider* collider = press.collider.Get();
-    GameObject* object = press.object.Get();
-    if (!collider || !object || !collider->IsActiveAndEnabled()) return;
+    GameObject& object = *press.object.Get();
     if (input.kind == PointerInput::Kind::Move)
-        SendToObject(*object, [&e](Component& c) { c.OnPointerDrag(e); });
+        SendToObject(object, [&e](Component& c) { c.OnPointerDrag(e); });
     else
-        SendToObject(*object, [&e](Component& c) { c.OnPointerUp(e); });
+        SendToObject(object, [&e](Component& c) { c.OnPointerUp(e); });
 }
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
 // Routes pointer input to the scene: UI widgets first, in drawing order from the top, then
 // the collider under the pointer. What a press hits keeps the pointer until the release,
-// wherever the pointer goes meanwhile.
+// wherever the pointer goes meanwhile, unless it is hidden, disabled or destroyed first.
 
 #include "platform/core/Handle.h"
 
@@ -26,6 +26,9 @@ public:
     void Route(Scene& scene, const PointerInput& input);
     // Forgets every press (the scene they were made in is gone).
     void Clear() { pressed_.clear(); }
+    // Ends for good every press whose widget or collider is gone, hidden or disabled: one that
+    // comes back before the release hears nothing more of that press. Runs every frame.
+    void DropLostPresses();
 
     // The topmost active widget that takes the pointer at `point`, as a press would find it.
     static UiWidget* WidgetAt(const Scene& scene, glm::vec2 point);
@@ -39,6 +42,7 @@ private:
         Handle<UiWidget> widget;
         Handle<Collider> collider;
         Handle<GameObject> object;
+        bool Holds() const;
     };
     std::vector<PressTarget> pressed_;
 };

@@ -43,6 +43,7 @@ void Collider::MakeBody() {
     body_ =
         physics.world().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
     physics.Register(body_, *this);
+    madeFor_ = rb;
     bodyEnabled_ = true;
     lastPosition_ = transform().position();
     lastRotation_ = transform().rotation();
@@ -99,7 +100,7 @@ void Rigidbody::Awake() {
     std::vector<Collider*> colliders;
     gameObject().GetComponentsInChildren(colliders, true);
     for (Collider* c : colliders)
-        if (c->body_ && c->kind_ == BodyKind::None && c->attachedRigidbody() == this) c->MakeBody();
+        if (c->body_ && c->madeFor_.Get() != this && c->attachedRigidbody() == this) c->MakeBody();
 }
 
 BodyId Rigidbody::Body() const {

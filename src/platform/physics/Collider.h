@@ -38,6 +38,7 @@ private:
     void SyncFromBody();
     BodyId body_ = 0;
     BodyKind kind_ = BodyKind::None;
+    Handle<Rigidbody> madeFor_; // the rigid body the physics body was made for, if any
     bool bodyEnabled_ = true;
     glm::vec3 lastPosition_{0.0f}, lastScale_{1.0f};
     glm::quat lastRotation_{1, 0, 0, 0};
@@ -71,7 +72,8 @@ public:
     bool isKinematic = false;
     bool useGravity = true;
 
-    // Colliders that woke before this body was added become part of it.
+    // Colliders that woke before this body was added, or as part of a body further up,
+    // become part of it: its kind and its mass.
     void Awake() override;
 
     void SetKinematic(bool kinematic);

@@ -43,7 +43,15 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
     root.transform.SetPosition(position);
     root.transform.SetRotation(rotation);
     --building_;
-    if (live_ && building_ == 0 && root.activeInHierarchy()) AwakenHierarchy(root);
+    if (building_ > 0) return root;
+    // Everything the template filled wakes now: its root's hierarchy first, then, in the order
+    // they were filled, objects it put elsewhere (roots of their own, children of other objects).
+    std::vector<GameObject*> filled;
+    filled.swap(filledWhileBuilding_);
+    if (!live_) return root;
+    if (root.activeInHierarchy()) AwakenHierarchy(root);
+    for (GameObject* object : filled)
+        if (object->activeInHierarchy()) AwakenHierarchy(*object);
     return root;
 }
 
@@ -51,7 +59,9 @@ void Scene::OnComponentAdded(Component& component) {
     components_.push_back(&component);
     for (auto& [key, index] : typeIndex_)
         if (index.matches(&component)) index.members.push_back(&component);
-    if (live_ && building_ == 0 && component.gameObject().activeInHierarchy())
+    if (building_ > 0)
+        filledWhileBuilding_.push_back(&component.gameObject());
+    else if (live_ && component.gameObject().activeInHierarchy())
         AwakenHierarchy(component.gameObject());
 }
 
@@ -72,13 +82,17 @@ void Scene::AwakenHierarchy(GameObject& object) {
 }
 
 void Scene::OnActivation(GameObject& object, bool becameActive) {
-    if (!live_ || building_ > 0) return;
+    if (!live_) return;
     if (becameActive) {
         for (size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
             if (c.destroyed_) continue;
             if (!c.awoken_) {
-                AwakenComponent(c);
+                // While a template is filled, creation steps wait for it to be complete.
+                if (building_ > 0)
+                    filledWhileBuilding_.push_back(&object);
+                else
+                    AwakenComponent(c);
             } else if (c.enabled_) {
                 c.OnEnable();
             }

@@ -120,6 +120,7 @@ private:
     int buildIndex_;
     bool live_ = false;
     int building_ = 0; // templates being filled: creation steps wait until they are complete
+    std::vector<GameObject*> filledWhileBuilding_; // objects that got components meanwhile
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;

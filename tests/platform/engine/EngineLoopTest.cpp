@@ -84,6 +84,54 @@ TEST_F(EngineLoopTest, InstantiatedObjectIsCompleteWhenCreatedAndStartsBeforeIts
     EXPECT_EQ(HooksOf(log, "TC"), (CallLog{"Awake", "Start", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
+TEST_F(EngineLoopTest, ObjectsATemplateFillsOutsideItsRootWakeInTheCreateCallLikeTheRest) {
+    GameObject* holder = nullptr;
+    GameObject* shelf = nullptr; // inactive
+    GameObject* panel = nullptr; // hidden by the template
+    Template inner = [&](GameObject& root) {
+        root.name = "Inner";
+        AddRecorder(root, "Inner");
+    };
+    Template source = [&](GameObject& root) {
+        root.name = "T";
+        AddRecorder(root, "T");
+        Scene& s = root.scene();
+        AddRecorder(s.CreateObject("Loose"), "Loose");                // a root of its own
+        AddRecorder(s.CreateObject("Held", holder), "Held");          // a child of another object
+        AddRecorder(*holder, "Extra");                                // a component on another object
+        s.Instantiate(inner, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)); // a nested template's root
+        AddRecorder(s.CreateObject("Shelved", shelf), "Shelved");     // under an inactive object
+        panel->SetActive(false);
+    };
+    Load([&](Scene& s) {
+        holder = &s.CreateObject("Holder");
+        shelf = &s.CreateObject("Shelf");
+        shelf->SetActive(false);
+        panel = &s.CreateObject("Panel");
+        AddRecorder(*panel, "Panel").onStart = [](Recorder& r) { r.StartSequence(NoteEveryFrame(&r)); };
+        AddRecorder(s.CreateObject("Spawner"), "S").onUpdate = [&](Recorder& r) {
+            if (r.time().frameCount != 2) return;
+            r.scene().Instantiate(source, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            for (const char* name : {"T", "Loose", "Held", "Extra", "Inner"}) {
+                SCOPED_TRACE(name);
+                EXPECT_EQ(HooksOf(log, name), CallLog{"Awake"});
+            }
+            EXPECT_TRUE(HooksOf(log, "Shelved").empty());
+            EXPECT_EQ(Pick(log, {"OnDisable"}), CallLog{"Panel:OnDisable"});
+        };
+    });
+    Frames(3); // frame 3 has a physics step
+    for (const char* name : {"T", "Loose", "Held", "Extra", "Inner"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(HooksOf(log, name), (CallLog{"Awake", "Start", "FixedUpdate", "Update", "LateUpdate"}));
+    }
+    const size_t sequenceSteps = Pick(log, {"sequence"}).size();
+    Frames(2);
+    EXPECT_EQ(Pick(log, {"sequence"}).size(), sequenceSteps) << "hiding the panel stopped its sequence";
+    shelf->SetActive(true);
+    EXPECT_EQ(HooksOf(log, "Shelved"), CallLog{"Awake"});
+}
+
 TEST_F(EngineLoopTest, InactiveObjectAwakesWhenFirstActivatedAndStartsOnlyInAnActiveFrame) {
     GameObject* lone = nullptr;
     GameObject* parent = nullptr;

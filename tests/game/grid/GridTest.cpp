@@ -141,14 +141,52 @@ TEST_F(Grid, BattleStartSendsEverySoldierMarchingAndSavesTheGrid2Point8SecondsLa
     EXPECT_EQ(saves.size(), 225u);
 }
 
-TEST_F(Grid, QuitWritesTheGridIntoTheRoster) {
-    LaunchWith({{3, 1}, {4, 1}});
-    Press(CellPoint(3));
-    MoveTo(CellPoint(3), CellPoint(4), 0.5);
-    Release(CellPoint(4));
-    engine->Quit();
-    EXPECT_EQ(store.LoadUnitType("i.unitType3", -1), 0);
-    EXPECT_EQ(store.LoadUnitType("i.unitType4", -1), 2);
+TEST_F(Grid, SoldierHeldWhenTheBattleStartsStopsFollowingTheFinger) {
+    LaunchWith({{0, 2}});
+    GridUnit* unit = UnitOn(0);
+    Press(CellPoint(0));
+    const glm::vec2 aside = CellPoint(0) + glm::vec2(0.0f, 200.0f); // in front of the grid
+    MoveTo(CellPoint(0), aside, 0.3);
+    const glm::vec3 held = unit->transform().position();
+    EXPECT_GT(glm::distance(held, Cell(0)->PointSpawn().position()), 0.5f) << "it followed the finger";
+    Click("BattleButton"); // with a second finger
+    MoveTo(aside, CellPoint(4), 0.3);
+    EXPECT_NEAR(unit->transform().position().x, held.x, 1e-4);
+    Release(CellPoint(4)); // no drop back onto a cell
+    RunFor(1.5);
+    EXPECT_NEAR(unit->transform().position().x, held.x, 1e-4);
+    EXPECT_GT(unit->transform().position().z, held.z + 0.5f) << "it marches from where it was held";
+}
+
+TEST_F(Grid, LeavingTheAppWritesTheGridIntoTheRoster) {
+    struct Case {
+        const char* name;
+        std::pair<int, int> from, to; // cell and level
+        std::function<void(Platform::Engine&)> leave;
+        int levelLeft, levelThere;
+    };
+    const Case cases[] = {
+        {"quit after a merge", {3, 1}, {4, 1}, [](Platform::Engine& e) { e.Quit(); }, 0, 2},
+        {"sent to the background after a move",
+         {2, 4},
+         {3, 0},
+         [](Platform::Engine& e) { e.Pause(true); },
+         0,
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int cell = 0; cell < 15; ++cell)
+            store.SaveUnitType("i.unitType" + std::to_string(cell), 0);
+        LaunchWith({c.from, c.to});
+        const int from = c.from.first, to = c.to.first;
+        Press(CellPoint(from));
+        MoveTo(CellPoint(from), CellPoint(to), 0.5);
+        Release(CellPoint(to));
+        c.leave(*engine);
+        EXPECT_EQ(store.LoadUnitType("i.unitType" + std::to_string(from), -1), c.levelLeft);
+        EXPECT_EQ(store.LoadUnitType("i.unitType" + std::to_string(to), -1), c.levelThere);
+    }
 }
 
 TEST_F(Grid, MergeAndPurchaseSurviveAKilledApp) {
@@ -169,16 +207,6 @@ TEST_F(Grid, MergeAndPurchaseSurviveAKilledApp) {
     EXPECT_EQ(others, 1); // the bought soldier, wherever it landed
     EXPECT_EQ(store.LoadInt("indexPrice", -1), 1);
     EXPECT_EQ(money, 1000 - assets.economy.prices[0]);
-}
-
-TEST_F(Grid, BackgroundingTheAppSavesTheGrid) {
-    LaunchWith({{2, 4}});
-    Press(CellPoint(2));
-    MoveTo(CellPoint(2), CellPoint(3), 0.4);
-    Release(CellPoint(3));
-    engine->Pause(true);
-    EXPECT_EQ(store.LoadUnitType("i.unitType2", -1), 0);
-    EXPECT_EQ(store.LoadUnitType("i.unitType3", -1), 4);
 }
 
 // A saved level that play cannot produce keeps the slot's scene value, with one warning.
@@ -213,7 +241,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
     namespace Cor = Quillnest::Cor;
     Platform::MemorySaveStore store;
     Platform::Engine engine(store, 3);
-    const Content::Assets assets = Content::LoadAssets(Content::DefaultAssetsFolder());
+    const Content::Assets assets = TestAssets();
     engine.RegisterScene(9, [&assets](Platform::Scene& s) {
         Content::MakeCamera(s, Cor::SceneNames::MainCamera, nullptr, {0, 10, -10}, {0, 0, 0});
         auto& managers = s.CreateObject("Managers");

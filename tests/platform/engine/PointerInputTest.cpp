@@ -173,22 +173,49 @@ TEST_F(PointerTest, ButtonThatIsNotInteractableHoldsThePointerWithoutReacting) {
     EXPECT_TRUE(Pick(log, {"press", "release", "click", "Pointer"}).empty());
 }
 
-TEST_F(PointerTest, ButtonHiddenWhilePressedGetsNoReleaseOrClick) {
+TEST_F(PointerTest, WhatIsHiddenOrDisabledWhilePressedHearsNothingMoreOfThatPress) {
     UiButton& button = AddButton({100, 100}, {200, 80});
-    Send(Kind::Down, {150, 150});
-    button.gameObject().SetActive(false);
-    Send(Kind::Move, {160, 150});
-    Send(Kind::Up, {150, 150});
-    EXPECT_EQ(Pick(log, {"press", "release", "click"}), CallLog{"button:press"});
-    EXPECT_FALSE(button.pressed());
-}
-
-TEST_F(PointerTest, ColliderObjectHiddenWhilePressedGetsNothingMore) {
-    Send(Kind::Down, ScreenOf(*target));
-    target->SetActive(false);
-    Send(Kind::Move, {5, 5});
-    Send(Kind::Up, {5, 5});
-    EXPECT_EQ(Pick(log, {"Pointer"}), CallLog{"Target:PointerDown"});
+    Collider& collider = *target->GetComponent<Collider>();
+    struct Case {
+        const char* name;
+        bool onButton;
+        std::function<void()> lose, comeBack; // comeBack: before the release, or null
+    };
+    const Case cases[] = {
+        {"button's object hidden", true, [&] { button.gameObject().SetActive(false); },
+         [&] { button.gameObject().SetActive(true); }},
+        {"button disabled", true, [&] { button.SetEnabled(false); }, [&] { button.SetEnabled(true); }},
+        {"collider's object hidden", false, [&] { target->SetActive(false); }, nullptr},
+        {"collider disabled", false, [&] { collider.SetEnabled(false); }, nullptr},
+        {"collider disabled, enabled again before the release", false, [&] { collider.SetEnabled(false); },
+         [&] { collider.SetEnabled(true); }},
+        {"collider's object hidden, shown again before the release", false, [&] { target->SetActive(false); },
+         [&] { target->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec2 at = c.onButton ? glm::vec2(150, 150) : ScreenOf(*target);
+        log.clear();
+        Send(Kind::Down, at);
+        c.lose();
+        Frames(1); // a frame with the finger still
+        if (c.comeBack) c.comeBack();
+        Send(Kind::Move, at + glm::vec2(10, 0));
+        Send(Kind::Up, at);
+        EXPECT_EQ(Pick(log, {"press", "release", "click", "Pointer"}),
+                  c.onButton ? CallLog{"button:press"} : CallLog{"Target:PointerDown"});
+        EXPECT_FALSE(button.pressed());
+        // Whatever came back takes a new press as ever.
+        button.gameObject().SetActive(true);
+        button.SetEnabled(true);
+        target->SetActive(true);
+        collider.SetEnabled(true);
+        log.clear();
+        Send(Kind::Down, at);
+        Send(Kind::Up, at);
+        EXPECT_EQ(Pick(log, {"click", "PointerUp"}),
+                  c.onButton ? CallLog{"button:click"} : CallLog{"Target:PointerUp"});
+    }
 }
 
 } // namespace

@@ -1,0 +1,178 @@
+// Every asset file, broken in each way a designer's edit can break it: the load stops with one
+// message that names the file and the field. Each case edits a fresh copy of assets/.
+
+#include "content/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace GameTest {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class AssetCopy {
+public:
+    AssetCopy() {
+        dir_ = fs::temp_directory_path() /
+               ("ranks-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& e : fs::directory_iterator(RANKS_ASSETS_SOURCE))
+            fs::copy(e.path(), dir_ / e.path().filename());
+    }
+    ~AssetCopy() { fs::remove_all(dir_); }
+    std::string folder() const { return dir_.string(); }
+    fs::path File(const std::string& name) const { return dir_ / name; }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(File(name)) << text; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path dir_;
+};
+
+// An edit of one file's parsed content, or of its raw text when `raw` is set.
+struct Fault {
+    const char* file;
+    const char* what;
+    std::function<void(Json&)> edit;
+    std::function<std::string(const std::string&)> raw;
+    const char* field; // as the message names it; empty for a fault of the file as a whole
+};
+
+Fault Edit(const char* file, const char* what, std::function<void(Json&)> edit, const char* field) {
+    return {file, what, std::move(edit), nullptr, field};
+}
+Fault Text(const char* file, const char* what, std::function<std::string(const std::string&)> raw,
+           const char* field) {
+    return {file, what, nullptr, std::move(raw), field};
+}
+// Cut off in the middle: no longer JSON.
+Fault Broken(const char* file) {
+    return Text(
+        file, "broken JSON", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "");
+}
+Fault Missing(const char* file, const char* key) {
+    return Edit(
+        file, "missing field", [key](Json& j) { j.erase(key); }, key);
+}
+Fault Set(const char* file, const char* what, const char* pointer, Json value, const char* field) {
+    return Edit(
+        file, what, [pointer, value](Json& j) { j[Json::json_pointer(pointer)] = value; }, field);
+}
+
+TEST(AssetFaults, TheShippedFilesLoad) {
+    AssetCopy copy;
+    EXPECT_NO_THROW(Content::LoadAssets(copy.folder()));
+}
+
+TEST(AssetFaults, EachFaultNamesItsFileAndField) {
+    const Fault faults[] = {
+        Missing("boot.json", "progressAnimationMultiplier"),
+        Set("boot.json", "wrong type", "/progressAnimationMultiplier", "fast", "progressAnimationMultiplier"),
+        Set("boot.json", "out of range", "/progressAnimationMultiplier", 0, "progressAnimationMultiplier"),
+        Text(
+            "boot.json", "a number beyond a double, which the reader takes for broken JSON",
+            [](const std::string&) { return R"({"progressAnimationMultiplier": 1e999})"; }, ""),
+        Broken("boot.json"),
+
+        Missing("economy.json", "startMoney"),
+        Set("economy.json", "wrong type", "/startCrystals", "many", "startCrystals"),
+        Set("economy.json", "a fraction for a whole number", "/startMoney", 150.5, "startMoney"),
+        Set("economy.json", "out of range", "/startMoney", -5, "startMoney"),
+        Set("economy.json", "beyond an int", "/startMoney", 3000000000LL, "startMoney"),
+        Set("economy.json", "no prices", "/prices", Json::array(), "prices"),
+        Set("economy.json", "a price that is not a number", "/prices/1", "x", "prices[1]"),
+        Set("economy.json", "a price below the one before", "/prices/1", 1, "prices[1]"),
+        Set("economy.json", "a free first price", "/prices/0", 0, "prices[0]"),
+        Broken("economy.json"),
+
+        Missing("settings.json", "vibrationOff"),
+        Set("settings.json", "wrong type", "/wholeNumbers", 1, "wholeNumbers"),
+        Set("settings.json", "sensitivity above the slider's end", "/sensitivity", 5.0, "sensitivity"),
+        Set("settings.json", "slider ending below its start", "/sliderMax", 0.1, "sliderMax"),
+        Set("settings.json", "negative slider start", "/sliderMin", -1, "sliderMin"),
+        Broken("settings.json"),
+
+        Missing("grid.json", "columns"),
+        Set("grid.json", "wrong type", "/rows", "3", "rows"),
+        Set("grid.json", "no columns", "/columns", 0, "columns"),
+        Set("grid.json", "spacing out of range", "/spacing", 50, "spacing"),
+        Edit(
+            "grid.json", "a roster a cell short", [](Json& j) { j["defaultRoster"].erase(0); },
+            "defaultRoster"),
+        Set("grid.json", "a roster level past the top", "/defaultRoster/3", 10, "defaultRoster[3]"),
+        Broken("grid.json"),
+
+        Missing("soldiers.json", "levels"),
+        Edit(
+            "soldiers.json", "a level without its colour", [](Json& j) { j["levels"][2].erase("color"); },
+            "levels[2].color"),
+        Set("soldiers.json", "a colour of two numbers", "/levels/1/color", Json::array({1, 1}),
+            "levels[1].color"),
+        Set("soldiers.json", "a colour channel past 1", "/levels/1/color/0", 2.0, "levels[1].color"),
+        Set("soldiers.json", "scale out of range", "/levels/4/scale", 10, "levels[4].scale"),
+        Set("soldiers.json", "levels out of order", "/levels/0/level", 2, "levels[0].level"),
+        Edit(
+            "soldiers.json", "eight levels", [](Json& j) { j["levels"].erase(8); }, "levels"),
+        Text(
+            "soldiers.json", "a list, not an object", [](const std::string&) { return "[]"; }, ""),
+        Broken("soldiers.json"),
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(std::string(f.file) + ": " + f.what);
+        AssetCopy copy;
+        const std::string original = copy.Read(f.file);
+        if (f.raw) {
+            copy.Write(f.file, f.raw(original));
+        } else {
+            Json json = Json::parse(original);
+            f.edit(json);
+            copy.Write(f.file, json.dump(2));
+        }
+        try {
+            Content::LoadAssets(copy.folder());
+            ADD_FAILURE() << "loaded";
+        } catch (const Content::AssetError& e) {
+            EXPECT_EQ(e.file, f.file);
+            EXPECT_EQ(e.field, f.field);
+            const std::string message = e.what();
+            EXPECT_NE(message.find(f.file), std::string::npos) << message;
+            EXPECT_NE(message.find(f.field), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not an asset error: " << e.what();
+        }
+    }
+}
+
+TEST(AssetFaults, AMissingFileIsNamed) {
+    for (const char* file : {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json"}) {
+        SCOPED_TRACE(file);
+        AssetCopy copy;
+        fs::remove(copy.File(file));
+        try {
+            Content::LoadAssets(copy.folder());
+            ADD_FAILURE() << "loaded";
+        } catch (const Content::AssetError& e) {
+            EXPECT_EQ(e.file, file);
+            EXPECT_EQ(e.field, "");
+        }
+    }
+}
+
+} // namespace
+} // namespace GameTest
