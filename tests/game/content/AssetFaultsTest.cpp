@@ -131,6 +131,38 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Text(
             "soldiers.json", "a list, not an object", [](const std::string&) { return "[]"; }, ""),
         Broken("soldiers.json"),
+
+        Missing("heroes.json", "controls"),
+        Edit(
+            "heroes.json", "three heroes", [](Json& j) { j["heroes"].erase(3); }, "heroes"),
+        Edit(
+            "heroes.json", "two heroes sharing their saved stats",
+            [](Json& j) { j["heroes"][1]["idHero"] = j["heroes"][0]["idHero"]; }, "heroes[1].idHero"),
+        Set("heroes.json", "an empty identifier", "/heroes/2/idHero", "", "heroes[2].idHero"),
+        Edit(
+            "heroes.json", "two heroes of one type",
+            [](Json& j) { j["heroes"][3]["heroType"] = j["heroes"][0]["heroType"]; }, "heroes[3].heroType"),
+        Set("heroes.json", "a type past the last", "/heroes/3/heroType", 4, "heroes[3].heroType"),
+        Set("heroes.json", "no hit points", "/heroes/0/health", 0, "heroes[0].health"),
+        Set("heroes.json", "progress of a full level", "/heroes/0/progress", 5, "heroes[0].progress"),
+        Set("heroes.json", "a fractional level", "/heroes/1/level", 1.5, "heroes[1].level"),
+        Edit(
+            "heroes.json", "one attack move",
+            [](Json& j) { j["heroes"][1]["attackMoves"] = Json::array({j["heroes"][1]["attackMoves"][0]}); },
+            "heroes[1].attackMoves"),
+        Edit(
+            "heroes.json", "two moves of one name",
+            [](Json& j) {
+                j["heroes"][2]["attackMoves"][1]["name"] = j["heroes"][2]["attackMoves"][0]["name"];
+            },
+            "heroes[2].attackMoves[1].name"),
+        Set("heroes.json", "a swing of no known path", "/heroes/0/attackMoves/0/path", "Sideways",
+            "heroes[0].attackMoves[0].path"),
+        Edit(
+            "heroes.json", "no weapon choice", [](Json& j) { j["heroes"][3].erase("twoBlades"); },
+            "heroes[3].twoBlades"),
+        Set("heroes.json", "no delay between attacks", "/controls/dilayAttack", 0, "controls.dilayAttack"),
+        Broken("heroes.json"),
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string(f.file) + ": " + f.what);
@@ -160,7 +192,8 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
 }
 
 TEST(AssetFaults, AMissingFileIsNamed) {
-    for (const char* file : {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json"}) {
+    for (const char* file :
+         {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json", "heroes.json"}) {
         SCOPED_TRACE(file);
         AssetCopy copy;
         fs::remove(copy.File(file));
