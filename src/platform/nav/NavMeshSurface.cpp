@@ -1,6 +1,5 @@
 #include "platform/nav/NavMeshSurface.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

@@ -1,7 +1,7 @@
 #include "platform/view/Animator.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneHost.h"
 
 #include <algorithm>
 #include <cmath>
