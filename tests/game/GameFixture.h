@@ -40,6 +40,32 @@ inline Content::Assets TestAssets() {
             glm::mix(glm::vec3(0.55f, 0.75f, 0.95f), glm::vec3(0.15f, 0.15f, 0.2f), t);
         a.soldiers.levels[i].scale = 0.8f + 0.5f * t;
     }
+    // Four heroes of different reach: index k has k + 2 attack moves but the last, which has two.
+    using Move = Content::AttackMove;
+    const Move::Path paths[] = {Move::Path::Forehand, Move::Path::Backhand, Move::Path::Overhead};
+    for (size_t k = 0; k < a.heroes.heroes.size(); ++k) {
+        Content::HeroTemplateAsset& hero = a.heroes.heroes[k];
+        hero.idHero = "Hero" + std::to_string(k);
+        hero.title = "Hero " + std::to_string(k);
+        hero.heroType = static_cast<int>(k);
+        hero.level = 1.0f;
+        hero.spell = 10.0f;
+        hero.health = 300.0f + 50.0f * static_cast<float>(k);
+        hero.power = 25.0f;
+        hero.progress = 0;
+        const size_t moves = k == 3 ? 2 : k + 2;
+        for (size_t m = 0; m < moves; ++m)
+            hero.attackMoves.push_back({"Move" + std::to_string(m), paths[m % 3], 150.0f, 0.7f});
+        hero.runSpeed = 4.5f;
+        hero.armour = glm::vec3(0.8f);
+        hero.trim = glm::vec3(0.2f, 0.3f, 0.9f);
+        hero.scale = 1.1f;
+        hero.twoBlades = k == 2;
+    }
+    a.heroes.controls.dilayAttack = 0.5f;
+    a.heroes.controls.fieldOfView = 55.0f;
+    a.heroes.controls.runFov = 70.0f;
+    a.heroes.controls.timeSprint = 1.5f;
     return a;
 }
 
