@@ -267,6 +267,7 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     auto& manager = root.AddComponent<Cor::Player::BasicBehaviour>();
     manager.runFov = controls.runFov;
     manager.timeSprint = controls.timeSprint;
+    manager.isEditor = scene.engine().desktopControls(); // the arrows or WASD steer at a desktop
     root.AddComponent<Cor::Player::PlayerMovement>();
     root.AddComponent<Cor::Player::HeroRootMotion>();
 
