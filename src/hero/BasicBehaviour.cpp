@@ -47,7 +47,7 @@ void BasicBehaviour::Awake() {
 }
 
 void BasicBehaviour::Start() {
-    if (BattleController* battle = BattleController::Instance.Get()) {
+    if (BattleController* battle = BattleController::Instance.For(*this)) {
         battle->OnBattleStart.AddListener(*this, [this] { PlayerStart(); });
         battle->OnBattleLose.AddListener(*this, [this] { PlayerStop(); });
         battle->OnBattleWin.AddListener(*this, [this] { PlayerWin(); });

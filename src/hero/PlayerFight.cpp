@@ -19,7 +19,7 @@ void PlayerFight::Start() {
     unit = GetComponent<Units::Unit>();
     heathUnit = GetComponent<Units::HeathUnit>();
     playerStat = GetComponent<PlayerStat>();
-    if (BattleController* battle = BattleController::Instance.Get())
+    if (BattleController* battle = BattleController::Instance.For(*this))
         battle->OnBattleStart.AddListener(*this, [this] { StartFight(); });
 }
 

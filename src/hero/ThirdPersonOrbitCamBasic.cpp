@@ -29,7 +29,7 @@ void ThirdPersonOrbitCamBasic::Start() {
     }
     if (Settings::SettingsController* settings = Settings::SettingsController::Instance.For(*this))
         horizontalAimingSpeed = settings->sensetivety;
-    if (BattleController* battle = BattleController::Instance.Get()) {
+    if (BattleController* battle = BattleController::Instance.For(*this)) {
         battle->OnBattleStart.AddListener(*this, [this] { OpenCamCanvas(); });
         battle->OnBattleLose.AddListener(*this, [this] { Lock(); });
         battle->OnBattleWin.AddListener(*this, [this] { Lock(); });
