@@ -7,6 +7,7 @@
 #include "content/TextFile.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/scene/Scene.h"
+#include "shared/UnitType.h"
 
 #include <chrono>
 #include <cstdio>
@@ -56,14 +57,19 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
     return std::move(result.events);
 }
 
+// Every problem with the save file is one line on stderr. A file that cannot be written still
+// gives its progress; without any file the game plays from an empty store in memory.
 std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
-    std::string warning;
-    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warning);
-    if (!warning.empty()) std::fprintf(stderr, "ranks: warning: %s\n", warning.c_str());
-    if (!store) {
-        std::fprintf(stderr, "ranks: warning: playing without saving: progress will not be kept\n");
-        store = std::make_unique<Platform::MemorySaveStore>();
-    }
+    std::vector<std::string> warnings;
+    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        std::fprintf(
+            stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
+            !store && i + 1 == warnings.size() ? "; playing without saving: progress will not be kept" : "");
+    if (!store) store = std::make_unique<Platform::MemorySaveStore>();
+    store->onWarning = [](const std::string& line) {
+        std::fprintf(stderr, "ranks: warning: %s\n", line.c_str());
+    };
     return store;
 }
 
@@ -102,8 +108,12 @@ public:
         : options_(options), engine_(store, Seed(options)), player_(engine_, std::move(script)) {
         if (options.trace) engine_.traceSink = [this](const std::string& line) { Print(line); };
         player_.print = [](double time, const std::string& line) { PrintAt(time, line); };
-        const std::filesystem::path savePath(options.savePath);
-        engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        // The reports go beside the save file, and only where the save itself is kept: a save
+        // path such as /dev/null or a folder must not scatter files next to it.
+        if (store.KeepsSaves()) {
+            const std::filesystem::path savePath(options.savePath);
+            engine_.analytics().SetOutputFile((savePath.parent_path() / "analytics.jsonl").string());
+        }
     }
 
     Platform::Engine& engine() { return engine_; }
@@ -144,6 +154,7 @@ bool DisplayAvailable() {
 } // namespace
 
 int RunRanks(const std::vector<std::string>& args) {
+    Quillnest::Cor::Helpers::RegisterSaveEnums(); // before `--set` values are parsed
     CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.options) {
         PrintError(parsed.error);
@@ -196,8 +207,11 @@ int RunRanks(const std::vector<std::string>& args) {
                      bare ? " for 10 s of game time with the trace" : "");
 
     std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
-    for (const SetEntry& entry : options.sets)
-        store->Save(entry.key, entry.value);
+    {
+        Platform::SaveGroup group(*store);
+        for (const SetEntry& entry : options.sets)
+            store->Save(entry.key, entry.value);
+    }
 
     int code = kExitOk;
     {

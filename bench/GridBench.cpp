@@ -32,8 +32,8 @@ struct MainScene {
     explicit MainScene(Platform::SaveSync sync) {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("ranks-grid-bench-" + std::to_string(rd()));
-        std::string warning;
-        store = Platform::SqliteSaveStore::Open((dir / "save.db").string(), warning, sync);
+        std::vector<std::string> warnings;
+        store = Platform::SqliteSaveStore::Open((dir / "save.db").string(), warnings, sync);
         // A full grid: every cell holds a soldier.
         for (int c = 0; c < 15; ++c)
             store->SaveUnitType("i.unitType" + std::to_string(c), 1 + c % 8);

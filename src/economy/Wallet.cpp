@@ -86,6 +86,7 @@ void Wallet::Load() {
 
 void Wallet::Save() {
     Platform::SaveStore& store = engine().save();
+    Platform::SaveGroup group(store);
     store.SaveInt(SaveKeys::AmmountMoney, ammountMoney);
     store.SaveInt(SaveKeys::AmmountCrystall, ammountCrystall);
 }

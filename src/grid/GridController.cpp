@@ -87,6 +87,7 @@ Platform::Sequence GridController::IE_WaitToSave() {
 
 void GridController::SaveUnitFormation() {
     if (!_unitArmy) return;
+    Platform::SaveGroup group(engine().save()); // the whole grid is one commit
     for (size_t i = 0; i < gridPlatforms.size(); ++i)
         if (GridPlatform* cell = gridPlatforms[i].Get()) ChangeStatusPlatform(*cell);
 }

@@ -81,6 +81,8 @@ void GridUnit::OnTriggerEnter(Platform::Collider& other) {
     // Two soldiers of the top level have no level above them: the merge is refused and
     // the held soldier settles back on release.
     if (_unitType == Helpers::UnitType::UnitLvl_9) return;
+    // Both slots of the merge reach the disk together: no soldier made or lost by a kill.
+    Platform::SaveGroup group(engine().save());
     if (GridUnit* partner = target->PlatformUnit()) partner->DestroyedUnit();
     if (_gridController) {
         _gridController->SearchUnits(_gridPlatform.Get(), _unitType, false);

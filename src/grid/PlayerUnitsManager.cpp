@@ -15,12 +15,17 @@ void PlayerUnitsManager::Start() {
 
 void PlayerUnitsManager::LoadArmy() {
     Platform::SaveStore& store = engine().save();
+    keptSlots_.clear();
     for (PlayerArmyMemeber& slot : armyMemebers) {
         const std::string key = SaveKeys::RosterSlot(slot.indexMemeber);
         const int level = store.LoadUnitType(key, static_cast<int>(slot.unitType));
+        // The store has warned about an entry of another type; the slot plays with its scene
+        // value, and the entry stays until play moves a soldier in or out of that slot.
+        if (store.HoldsUnusable(key, Platform::SaveType::UnitType)) keptSlots_.insert(slot.indexMemeber);
         if (!Helpers::IsUnitTypeValue(level)) {
             engine().Warn("saved value " + key + " = " + std::to_string(level) +
                           " is no soldier level; the slot keeps its scene value");
+            keptSlots_.insert(slot.indexMemeber);
             continue;
         }
         slot.unitType = static_cast<UnitType>(level);
@@ -36,6 +41,7 @@ UnitType PlayerUnitsManager::GetUnitType(int index) const {
 void PlayerUnitsManager::SetArmyUnit(UnitType unitType, int index) {
     for (PlayerArmyMemeber& slot : armyMemebers) {
         if (slot.indexMemeber == index) {
+            if (slot.unitType != unitType) keptSlots_.erase(index);
             slot.unitType = unitType;
             break;
         }
@@ -58,8 +64,10 @@ void PlayerUnitsManager::SpawnUnit(UnitType unitType, const Platform::Transform&
 
 void PlayerUnitsManager::SaveArmy() {
     Platform::SaveStore& store = engine().save();
+    Platform::SaveGroup group(store);
     for (const PlayerArmyMemeber& slot : armyMemebers)
-        store.SaveUnitType(SaveKeys::RosterSlot(slot.indexMemeber), static_cast<int>(slot.unitType));
+        if (!keptSlots_.contains(slot.indexMemeber))
+            store.SaveUnitType(SaveKeys::RosterSlot(slot.indexMemeber), static_cast<int>(slot.unitType));
 }
 
 } // namespace Quillnest::Cor::Units

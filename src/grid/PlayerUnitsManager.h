@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 #include "shared/UnitType.h"
 
+#include <set>
 #include <vector>
 
 namespace Quillnest::Cor::Units {
@@ -29,6 +30,9 @@ private:
     void PlacementArmy();
     void SpawnUnit(Helpers::UnitType unitType, const Platform::Transform& posSpawn);
     void SaveArmy();
+
+    // Slots whose saved entry could not be used at load: not written until play changes them.
+    std::set<int> keptSlots_;
 };
 
 } // namespace Quillnest::Cor::Units

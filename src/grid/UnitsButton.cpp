@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Quillnest::Cor {
@@ -17,7 +18,7 @@ int UnitsButton::CurrentPrice() const {
     if (indexPrice <= last) return price[static_cast<size_t>(std::max(indexPrice, 0))];
     const long long step = price.size() >= 2 ? price[price.size() - 1] - price[price.size() - 2] : 0;
     const long long beyond = price.back() + step * (indexPrice - last);
-    return static_cast<int>(std::min<long long>(beyond, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(beyond, 0, std::numeric_limits<int>::max()));
 }
 
 void UnitsButton::Start() {
@@ -38,9 +39,11 @@ void UnitsButton::BuyUnit() {
     Wallet* wallet = Wallet::Instance.For(*this);
     if (!wallet || wallet->Money() < CurrentPrice()) return;
     if (!_gridController || _gridController->IsFullGrid()) return;
+    // The price, the soldier and the index reach the disk together or not at all.
+    Platform::SaveGroup group(engine().save());
     wallet->MoneyMinus(CurrentPrice());
     _gridController->SetNewUnit();
-    ++indexPrice;
+    if (indexPrice < std::numeric_limits<int>::max()) ++indexPrice; // the last price then holds
     ShowPrice();
     Save();
     _gridController->SaveUnitFormation();

@@ -1,7 +1,10 @@
 #include "settings/SettingsController.h"
 
+#include "platform/core/Text.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
+
+#include <cmath>
 
 namespace Quillnest::Cor::Settings {
 
@@ -25,11 +28,18 @@ void SettingsController::SetSensetivety(float number) {
 void SettingsController::Load() {
     Platform::SaveStore& store = engine().save();
     isOffVibration = store.LoadBool(SaveKeys::IsOffVibration, isOffVibration);
-    sensetivety = store.LoadFloat(SaveKeys::Sensetivety, sensetivety);
+    const float loaded = store.LoadFloat(SaveKeys::Sensetivety, sensetivety);
+    if (!std::isfinite(loaded)) {
+        engine().Warn("saved value " + std::string(SaveKeys::Sensetivety) + " = " +
+                      Platform::FormatFloat(loaded) + " is no sensitivity; the scene value is used");
+        return;
+    }
+    sensetivety = loaded;
 }
 
 void SettingsController::Save() {
     Platform::SaveStore& store = engine().save();
+    Platform::SaveGroup group(store);
     store.SaveBool(SaveKeys::IsOffVibration, isOffVibration);
     store.SaveFloat(SaveKeys::Sensetivety, sensetivety);
 }

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
+#include "shared/UnitType.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,7 @@ TEST(CommandLine, SetParsesEachTypeAndAccumulates) {
 }
 
 TEST(CommandLine, SetRejectsMalformedEntries) {
+    Quillnest::Cor::Helpers::RegisterSaveEnums(); // as the runner does before it parses
     auto expectRefused = [](const std::string& arg, const std::string& shown) {
         CommandLineResult result = ParseCommandLine({"--set", arg});
         EXPECT_FALSE(result.options) << arg;

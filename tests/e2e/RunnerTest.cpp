@@ -167,6 +167,41 @@ TEST(Runner, BadInputIsRefusedWithOneLineAndTheSaveIsUntouched) {
     EXPECT_TRUE(check.Has("indexPrice int 7"));
 }
 
+// A save path that is no file: one line, the game plays without saving, nothing is made beside it.
+TEST(Runner, SavePathThatIsNoFilePlaysWithoutSavingInOneLine) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder");
+    for (const std::string& path : {dir.File("folder"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        RunResult run = RunRanks({"--headless", "--scene", "2", "--seconds", "0.5", "--save", path, "--set",
+                                  "ammountMoney=int:5", "--dump-save"},
+                                 dir);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("progress will not be kept"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.Has("ammountMoney int 5"));
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
+    }
+}
+
+// `--set` takes the soldier levels by the names that the game registers for its saves.
+TEST(Runner, SetTakesUnitTypeNames) {
+    TempDir dir;
+    RunResult run =
+        RunRanks({"--headless", "--scene", "2", "--seconds", "0.2", "--save", dir.File("n.db"), "--set",
+                  "i.unitType0=UnitType:UnitLvl_3", "--set", "i.unitType1=UnitType:NullUnit", "--dump-save"},
+                 dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.Has("i.unitType0 UnitType 3"));
+    EXPECT_TRUE(run.Has("i.unitType1 UnitType 0"));
+    for (const char* bad : {"i.unitType0=UnitType:UnitLvl_10", "i.unitType0=UnitType:10"}) {
+        RunResult refused =
+            RunRanks({"--headless", "--seconds", "0.1", "--save", dir.File("n.db"), "--set", bad}, dir);
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+    }
+}
+
 TEST(Runner, ScriptInputAimedAtSomethingHiddenIsSkipped) {
     TempDir dir;
     const std::string script = dir.Write("s.txt", "1 click VibrationOn\n1.5 click Nothing\n2 quit\n");

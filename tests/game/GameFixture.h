@@ -9,6 +9,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/view/ScreenPoint.h"
 #include "shared/SceneNames.h"
+#include "shared/UnitType.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,12 +77,19 @@ protected:
     Platform::MemorySaveStore store;
     std::unique_ptr<Platform::Engine> engine;
     Content::Assets assets = TestAssets();
-    std::vector<std::string> trace; // "time line"
-    std::vector<std::string> saves; // "key value" of every save, in order
-    std::vector<std::string> warnings;
+    std::vector<std::string> trace;    // "time line"
+    std::vector<std::string> saves;    // "key value" of every save, in order
+    std::vector<std::string> warnings; // the engine's and the store's
 
-    void Launch(int sceneIndex, std::uint64_t seed = 7) {
-        engine = std::make_unique<Platform::Engine>(store, seed);
+    GameFixture() {
+        Quillnest::Cor::Helpers::RegisterSaveEnums();
+        store.onWarning = [this](const std::string& w) { warnings.push_back(w); };
+    }
+
+    void Launch(int sceneIndex, std::uint64_t seed = 7) { LaunchOn(store, sceneIndex, seed); }
+    // The same on another store (a file, say).
+    void LaunchOn(Platform::SaveStore& on, int sceneIndex, std::uint64_t seed = 7) {
+        engine = std::make_unique<Platform::Engine>(on, seed);
         engine->traceSink = [this](const std::string& line) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%.3f ", engine->time().time);

@@ -1,10 +1,12 @@
 #include "platform/save/SaveStore.h"
 
 #include "platform/core/Text.h"
+#include "platform/save/SaveFileCheck.h"
 
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -23,13 +25,19 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kApplicationId = 0x526F4E39;
 // PRAGMA user_version: the layout of the one table below.
 constexpr int kSchemaVersion = 1;
+// More skipped entries than this are summed up in one line.
+constexpr std::size_t kMaxSkipWarnings = 10;
 
-constexpr const char* kUnitNames[] = {"NullUnit",  "UnitLvl_1", "UnitLvl_2", "UnitLvl_3", "UnitLvl_4",
-                                      "UnitLvl_5", "UnitLvl_6", "UnitLvl_7", "UnitLvl_8", "UnitLvl_9"};
-static_assert(std::size(kUnitNames) == kMaxUnitLevel + 1);
+std::map<SaveType, SaveEnumInfo>& EnumRegistry() {
+    static std::map<SaveType, SaveEnumInfo> registry;
+    return registry;
+}
 
-bool IsUnitLevel(std::int64_t v) {
-    return v >= 0 && v <= kMaxUnitLevel;
+bool InTypeRange(SaveType type, std::int64_t v) {
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    const SaveEnumInfo* info = SaveStore::FindEnum(type);
+    return !info || info->Contains(v);
 }
 
 // The value in its one canonical form (only the field its type uses is set); empty when invalid.
@@ -42,7 +50,7 @@ std::optional<SaveValue> Canonical(const SaveValue& v) {
     case SaveType::Float:
         return SaveValue::Float(v.floatValue);
     case SaveType::UnitType:
-        if (!IsUnitLevel(v.intValue)) return std::nullopt;
+        if (!InTypeRange(v.type, v.intValue)) return std::nullopt;
         return SaveValue::Unit(v.intValue);
     }
     return std::nullopt;
@@ -61,6 +69,29 @@ template <typename T> bool ParseWhole(const std::string& text, T& out) {
     const char* last = first + text.size();
     auto [ptr, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && ptr == last && !text.empty();
+}
+
+// Text from a file or a path, safe to print inside one line: control bytes become \xNN.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string WithArticle(SaveType type) {
+    return std::string(type == SaveType::Int ? "an " : "a ") + SaveTypeName(type);
+}
+
+std::string Quoted(const std::string& key) {
+    return "'" + Printable(key) + "'";
 }
 
 // --- SQLite ---------------------------------------------------------------------------------
@@ -82,18 +113,36 @@ bool IsDamage(int rc) {
 }
 
 enum class OpenResult { Ok, Damaged, Failed };
+enum class Access { Write, ReadOnly, Immutable };
 
 struct Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr; // prepared once, reused by every Write
+    // Prepared once, reused by every commit.
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
-        sqlite3_finalize(upsert);
+    ~Connection() { Close(); }
+    void Close() {
+        for (sqlite3_stmt* s : {upsert, begin, commit, rollback})
+            sqlite3_finalize(s);
+        upsert = begin = commit = rollback = nullptr;
         sqlite3_close_v2(db);
+        db = nullptr;
     }
+};
+
+// What an open read from the file.
+struct Contents {
+    std::map<std::string, SaveValue> entries;
+    std::set<std::string> unreadable; // keys of skipped entries
+    std::vector<std::string> skipped; // one line per skipped entry
+    std::size_t skippedCount = 0;
+    bool fresh = false;
 };
 
 // Runs one statement of constant SQL that returns at most one row; `out` gets column 0 of it.
@@ -113,36 +162,85 @@ int QueryOne(sqlite3* db, const char* sql, std::int64_t* outInt, std::string* ou
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Decodes one stored row; empty when it is not a value of ours.
+// SQLite's integrity report, which may span several rows of several lines, as one line.
+int QuickCheck(sqlite3* db, std::string& report) {
+    Stmt st;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    report.clear();
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        std::string row = t ? t : "";
+        for (char& c : row)
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        report += (report.empty() ? "" : "; ") + row;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+const char* StorageName(int storage) {
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return "an integer";
+    case SQLITE_FLOAT:
+        return "a real";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "null";
+    }
+}
+
+// Decodes one stored row; empty, with the reason, when it is not a value of ours.
 std::optional<SaveValue> DecodeRow(sqlite3_stmt* s, std::string& why) {
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+        why = std::string("its type is ") + StorageName(sqlite3_column_type(s, 1)) + ", not a type number";
+        return std::nullopt;
+    }
     const std::int64_t type = sqlite3_column_int64(s, 1);
-    const int storage = sqlite3_column_type(s, 2);
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || type < 0 || type > 3) {
+    if (type < 0 || type > 3) {
         why = "unknown value type " + std::to_string(type);
         return std::nullopt;
     }
     const auto saveType = static_cast<SaveType>(type);
+    const int storage = sqlite3_column_type(s, 2);
+    const std::string typeName = SaveTypeName(saveType);
     if (saveType == SaveType::Float) {
         if (storage == SQLITE_NULL) return SaveValue::Float(std::numeric_limits<float>::quiet_NaN());
-        if (storage == SQLITE_FLOAT) return SaveValue::Float(static_cast<float>(sqlite3_column_double(s, 2)));
+        if (storage == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(s, 2);
+            if (std::isinf(v) || std::abs(v) <= std::numeric_limits<float>::max())
+                return SaveValue::Float(static_cast<float>(v));
+            char text[40];
+            std::snprintf(text, sizeof text, "%g", v);
+            why = std::string("float value ") + text + " is out of the float range";
+            return std::nullopt;
+        }
     } else if (storage == SQLITE_INTEGER) {
         const std::int64_t v = sqlite3_column_int64(s, 2);
-        if (saveType == SaveType::Bool && (v == 0 || v == 1)) return SaveValue::Bool(v != 0);
-        // A level the game cannot produce (an edited file) is still read: the owner of the key
-        // decides what it means, and one odd entry must not cost the player the whole save.
-        if (saveType == SaveType::UnitType && v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max())
-            return SaveValue::Unit(static_cast<std::int32_t>(v));
-        if (saveType == SaveType::Int && v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max())
-            return SaveValue::Int(static_cast<std::int32_t>(v));
+        const bool inRange = saveType == SaveType::Bool ? (v == 0 || v == 1) : InTypeRange(saveType, v);
+        if (inRange) {
+            const auto v32 = static_cast<std::int32_t>(v);
+            switch (saveType) {
+            case SaveType::Bool:
+                return SaveValue::Bool(v32 != 0);
+            case SaveType::UnitType:
+                return SaveValue::Unit(v32);
+            default:
+                return SaveValue::Int(v32);
+            }
+        }
+        why = typeName + " value " + std::to_string(v) + " is out of its range";
+        return std::nullopt;
     }
-    why = std::string("bad ") + SaveTypeName(saveType) + " value";
+    why = WithArticle(saveType) + " stored as " + StorageName(storage);
     return std::nullopt;
 }
 
 // Checks an opened file and reads every entry. Writes nothing to an existing file.
-OpenResult ReadStore(sqlite3* db, std::map<std::string, SaveValue>& entries, bool& fresh, std::string& why) {
+OpenResult ReadStore(sqlite3* db, Contents& contents, std::string& why) {
     std::int64_t appId = 0, version = 0, objects = 0;
     int rc = QueryOne(db, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK) rc = QueryOne(db, "PRAGMA user_version", &version);
@@ -152,7 +250,7 @@ OpenResult ReadStore(sqlite3* db, std::map<std::string, SaveValue>& entries, boo
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     if (appId == 0 && version == 0 && objects == 0) { // a new (or 0-byte) file
-        fresh = true;
+        contents.fresh = true;
         return OpenResult::Ok;
     }
     if (appId != kApplicationId) {
@@ -164,7 +262,7 @@ OpenResult ReadStore(sqlite3* db, std::map<std::string, SaveValue>& entries, boo
         return OpenResult::Damaged;
     }
     std::string check;
-    rc = QueryOne(db, "PRAGMA quick_check", nullptr, &check);
+    rc = QuickCheck(db, check);
     if (rc != SQLITE_OK || check != "ok") {
         why = rc != SQLITE_OK ? ErrorText(db, rc) : "integrity check: " + check;
         return rc == SQLITE_OK || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
@@ -175,24 +273,31 @@ OpenResult ReadStore(sqlite3* db, std::map<std::string, SaveValue>& entries, boo
         why = ErrorText(db, rc);
         return rc == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
+    auto skip = [&contents](const std::string& key, const std::string& rowWhy) {
+        contents.unreadable.insert(key);
+        if (++contents.skippedCount <= kMaxSkipWarnings)
+            contents.skipped.push_back("save store: skipped the entry " + Quoted(key) + ": " + rowWhy);
+    };
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        if (sqlite3_column_type(st.s, 0) != SQLITE_TEXT) {
-            why = "a key that is not text";
-            return OpenResult::Damaged;
+        const int keyStorage = sqlite3_column_type(st.s, 0);
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(st.s, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(st.s, 0)));
+        if (keyStorage != SQLITE_TEXT) {
+            skip(key, std::string("its key is ") + StorageName(keyStorage) + ", not text");
+            continue;
         }
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        std::string key(k, static_cast<std::size_t>(sqlite3_column_bytes(st.s, 0)));
         std::string rowWhy;
-        auto value = DecodeRow(st.s, rowWhy);
-        if (!value) {
-            why = "entry '" + key + "': " + rowWhy;
-            return OpenResult::Damaged;
-        }
-        entries[std::move(key)] = *value;
+        if (auto value = DecodeRow(st.s, rowWhy))
+            contents.entries[std::move(key)] = *value;
+        else
+            skip(key, rowWhy);
     }
+    if (contents.skippedCount > kMaxSkipWarnings)
+        contents.skipped.push_back("save store: skipped " +
+                                   std::to_string(contents.skippedCount - kMaxSkipWarnings) +
+                                   " more entries that are not values of ours");
     if (rc != SQLITE_DONE) {
         why = ErrorText(db, rc);
-        entries.clear();
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     return OpenResult::Ok;
@@ -205,8 +310,8 @@ bool Exists(const std::string& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Renames the damaged file and its side files to PATH.corrupt-<unix time>[-N]; returns the new name.
-std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+// A free name PATH.corrupt-<unix time>[-N], free with every side-file suffix too.
+std::string CorruptName(const std::string& path) {
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
@@ -216,9 +321,14 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
         bool taken = Exists(target);
         for (const char* side : kSideFiles)
             taken = taken || Exists(target + side);
-        if (!taken) break;
+        if (!taken) return target;
         target = base + "-" + std::to_string(n);
     }
+}
+
+// Renames the damaged file and its side files to a corrupt name; returns the new name.
+std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+    const std::string target = CorruptName(path);
     std::error_code ec;
     fs::rename(path, target, ec);
     for (const char* side : kSideFiles)
@@ -230,23 +340,82 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     return target;
 }
 
-// Opens `path` as a save of ours, creating it when new. On Ok, `out` holds the open database.
-OpenResult TryOpen(const std::string& path, SaveSync sync, Connection& out,
-                   std::map<std::string, SaveValue>& entries, std::string& why) {
-    int rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// Copies the file and its log to a corrupt name, leaving both in place; returns the new name.
+std::optional<std::string> CopyAside(const std::string& path, std::string& why) {
+    const std::string target = CorruptName(path);
+    std::error_code ec;
+    if (Exists(path)) fs::copy_file(path, target, ec);
+    if (!ec) fs::copy_file(path + "-wal", target + "-wal", ec);
+    if (ec) {
+        why = ec.message();
+        fs::remove(target, ec);
+        fs::remove(target + "-wal", ec);
+        return std::nullopt;
+    }
+    return target;
+}
+
+// "file:" URI of a path with every byte that could mean something in a URI escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    const std::string text = ec ? path : absolute.lexically_normal().string();
+    std::string uri = "file://";
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Replaces SQLite's automatic checkpoint (every 1000 log frames) with one that also truncates the
+// log, so that a new generation of the log never writes over an old one: a kill can then cut
+// only the log's last frame short, and any other frame that fails its checks is damage
+// (SaveFileCheck relies on this).
+int TruncatingCheckpoint(void*, sqlite3* db, const char* name, int frames) {
+    if (frames >= 1000) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+int Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+}
+
+// Opens `path` as a save of ours. With Access::Write it is created when new and made ready for
+// commits; the other two only read it (Immutable also ignores the log, so it is used only when
+// there is no log to read).
+OpenResult TryOpen(const std::string& path, Access access, SaveSync sync, Connection& out, Contents& contents,
+                   std::string& why) {
+    int rc = SQLITE_OK;
+    switch (access) {
+    case Access::Write:
+        rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        break;
+    case Access::ReadOnly:
+        rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READONLY, nullptr);
+        break;
+    case Access::Immutable:
+        rc = sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &out.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        break;
+    }
     if (rc != SQLITE_OK) {
         why = ErrorText(out.db, rc);
         return OpenResult::Failed;
     }
     // Until the file is known to be ours, closing must not checkpoint (rewrite) it.
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(out.db, "main") == 1) {
+    if (access == Access::Write && sqlite3_db_readonly(out.db, "main") == 1) {
         why = "the file is read-only";
         return OpenResult::Failed;
     }
-    bool fresh = false;
-    const OpenResult read = ReadStore(out.db, entries, fresh, why);
-    if (read != OpenResult::Ok) return read;
+    const OpenResult read = ReadStore(out.db, contents, why);
+    if (read != OpenResult::Ok || access != Access::Write) return read;
 
     std::string mode;
     rc = QueryOne(out.db, "PRAGMA journal_mode=WAL", nullptr, &mode);
@@ -255,7 +424,7 @@ OpenResult TryOpen(const std::string& path, SaveSync sync, Connection& out,
         rc = sqlite3_exec(out.db,
                           sync == SaveSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
                           nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && fresh)
+    if (rc == SQLITE_OK && contents.fresh)
         rc = sqlite3_exec(out.db,
                           "BEGIN IMMEDIATE;"
                           "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
@@ -265,16 +434,37 @@ OpenResult TryOpen(const std::string& path, SaveSync sync, Connection& out,
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(out.db,
-                                "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                                SQLITE_PREPARE_PERSISTENT, &out.upsert, nullptr);
+        rc = Prepare(out.db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+                     &out.upsert);
+    if (rc == SQLITE_OK) rc = Prepare(out.db, "BEGIN IMMEDIATE", &out.begin);
+    if (rc == SQLITE_OK) rc = Prepare(out.db, "COMMIT", &out.commit);
+    if (rc == SQLITE_OK) rc = Prepare(out.db, "ROLLBACK", &out.rollback);
+    if (rc == SQLITE_OK) sqlite3_wal_hook(out.db, TruncatingCheckpoint, nullptr);
     if (rc != SQLITE_OK) {
         why = ErrorText(out.db, rc);
+        if (contents.fresh && sqlite3_get_autocommit(out.db) == 0)
+            sqlite3_exec(out.db, "ROLLBACK", nullptr, nullptr, nullptr);
         return OpenResult::Failed;
     }
     static_assert(kApplicationId == 1383026233 && kSchemaVersion == 1, "keep the CREATE text in step");
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
+}
+
+const char* KindOf(const fs::file_status& st) {
+    switch (st.type()) {
+    case fs::file_type::directory:
+        return "a directory";
+    case fs::file_type::fifo:
+        return "a pipe";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::character:
+    case fs::file_type::block:
+        return "a device";
+    default:
+        return "not a regular file";
+    }
 }
 
 } // namespace
@@ -332,9 +522,14 @@ std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text) 
     }
     case SaveType::UnitType: {
         std::int32_t v = 0;
-        if (ParseWhole(text, v) && IsUnitLevel(v)) return SaveValue::Unit(v);
-        for (std::int32_t level = 0; level <= kMaxUnitLevel; ++level)
-            if (text == kUnitNames[level]) return SaveValue::Unit(level);
+        if (ParseWhole(text, v)) {
+            if (InTypeRange(type, v)) return SaveValue::Unit(v);
+            return std::nullopt;
+        }
+        if (const SaveEnumInfo* info = SaveStore::FindEnum(type))
+            for (std::size_t i = 0; i < info->names.size(); ++i)
+                if (text == info->names[i])
+                    return SaveValue::Unit(info->first + static_cast<std::int32_t>(i));
         return std::nullopt;
     }
     }
@@ -343,30 +538,66 @@ std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text) 
 
 // --- SaveStore ------------------------------------------------------------------------------
 
+void SaveStore::RegisterEnum(SaveType type, SaveEnumInfo info) {
+    EnumRegistry()[type] = std::move(info);
+}
+
+void SaveStore::ForgetEnum(SaveType type) {
+    EnumRegistry().erase(type);
+}
+
+const SaveEnumInfo* SaveStore::FindEnum(SaveType type) {
+    const auto& registry = EnumRegistry();
+    auto it = registry.find(type);
+    return it == registry.end() ? nullptr : &it->second;
+}
+
+void SaveStore::Warn(const std::string& line) const {
+    if (onWarning)
+        onWarning(line);
+    else
+        std::fprintf(stderr, "warning: %s\n", line.c_str());
+}
+
 namespace {
 template <typename T, typename Get>
-T LoadAs(const std::map<std::string, SaveValue>& entries, const std::string& key, SaveType type, T fallback,
-         Get get) {
+T LoadAs(const std::map<std::string, SaveValue>& entries, std::set<std::string>& warned,
+         const std::function<void(const std::string&)>& warn, const std::string& key, SaveType type,
+         T fallback, Get get) {
     auto it = entries.find(key);
-    return it != entries.end() && it->second.type == type ? get(it->second) : fallback;
+    if (it == entries.end()) return fallback;
+    if (it->second.type != type) {
+        if (warned.insert(key).second)
+            warn("save store: " + Quoted(key) + " holds " + WithArticle(it->second.type) + ", not " +
+                 WithArticle(type) + "; the default is used and the entry is left as it is");
+        return fallback;
+    }
+    return get(it->second);
 }
 } // namespace
 
 bool SaveStore::LoadBool(const std::string& key, bool fallback) {
-    return LoadAs(entries_, key, SaveType::Bool, fallback,
-                  [](const SaveValue& v) { return v.intValue != 0; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Bool, fallback,
+        [](const SaveValue& v) { return v.intValue != 0; });
 }
 
 std::int32_t SaveStore::LoadInt(const std::string& key, std::int32_t fallback) {
-    return LoadAs(entries_, key, SaveType::Int, fallback, [](const SaveValue& v) { return v.intValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Int, fallback,
+        [](const SaveValue& v) { return v.intValue; });
 }
 
 float SaveStore::LoadFloat(const std::string& key, float fallback) {
-    return LoadAs(entries_, key, SaveType::Float, fallback, [](const SaveValue& v) { return v.floatValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Float, fallback,
+        [](const SaveValue& v) { return v.floatValue; });
 }
 
 std::int32_t SaveStore::LoadUnitType(const std::string& key, std::int32_t fallback) {
-    return LoadAs(entries_, key, SaveType::UnitType, fallback, [](const SaveValue& v) { return v.intValue; });
+    return LoadAs(
+        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::UnitType,
+        fallback, [](const SaveValue& v) { return v.intValue; });
 }
 
 std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
@@ -375,107 +606,198 @@ std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
     return it->second;
 }
 
+bool SaveStore::HoldsUnusable(const std::string& key, SaveType type) const {
+    if (unreadable_.contains(key)) return true;
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.type != type;
+}
+
 void SaveStore::Save(const std::string& key, const SaveValue& value) {
     const std::optional<SaveValue> v = Canonical(value);
     if (!v) {
-        std::fprintf(stderr, "warning: save store: refused to save '%s': bad %s value %d\n", key.c_str(),
-                     SaveTypeName(value.type), static_cast<int>(value.intValue));
+        Warn("save store: refused to save " + Quoted(key) + ": bad " + SaveTypeName(value.type) + " value " +
+             std::to_string(value.intValue));
         return;
     }
+    unreadable_.erase(key);
     auto it = entries_.find(key);
     if (it == entries_.end() || !SameValue(it->second, *v)) {
         entries_.insert_or_assign(key, *v);
-        Write(key, *v);
+        pending_.insert_or_assign(key, *v);
     }
+    if (groupDepth_ == 0) Flush();
     if (onSave) onSave(key, *v);
+}
+
+void SaveStore::Flush() {
+    if (pending_.empty()) return;
+    if (commitProbe) commitProbe(SaveCommitPoint::Before);
+    if (Commit(pending_)) pending_.clear();
+    if (commitProbe) commitProbe(SaveCommitPoint::After);
 }
 
 // --- SqliteSaveStore ------------------------------------------------------------------------
 
 struct SqliteSaveStore::Db : Connection {
     std::string path;
-    bool warned = false; // a failing write is reported once
+    bool failing = false; // the last commit failed
+    bool warned = false;  // a failing commit is reported once
 };
 
 SqliteSaveStore::SqliteSaveStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 
 SqliteSaveStore::~SqliteSaveStore() = default;
 
-std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path, std::string& warning,
-                                                       SaveSync sync) {
-    warning.clear();
+std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
+                                                       std::vector<std::string>& warnings, SaveSync sync) {
+    warnings.clear();
+    const std::string shown = Printable(path);
     const auto cannot = [&](const std::string& why) {
-        warning = "save store: cannot create or open the save file " + path + ": " + why;
+        warnings.push_back("save store: cannot open or create the save file " + shown + ": " + why);
         return nullptr;
     };
     if (path.empty()) return cannot("no path");
-    const fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
+    // SQLite would make its side files beside a directory, a pipe or a device; never go there.
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status))
+        return cannot(std::string("it is ") + KindOf(status) + ", not a file");
+    const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return cannot(ec.message());
 
     auto db = std::make_unique<Db>();
     db->path = path;
-    std::map<std::string, SaveValue> entries;
+    Contents contents;
     std::string why;
-    OpenResult result = TryOpen(path, sync, *db, entries, why);
-    if (result == OpenResult::Damaged) {
-        db = std::make_unique<Db>(); // closes the damaged file without touching it
+    const SaveFileCheck check = CheckSaveFiles(path);
+    std::optional<std::string> logCopy; // where a damaged log was copied, with its file
+    std::string copyWhy;                // why it could not be
+    OpenResult result = OpenResult::Damaged;
+    if (!check.mainDamage.empty()) {
+        why = check.mainDamage;
+    } else {
+        if (!check.logDamage.empty()) logCopy = CopyAside(path, copyWhy);
+        result = TryOpen(path, Access::Write, sync, *db, contents, why);
+    }
+
+    if (result == OpenResult::Damaged) { // keep the whole set aside and start anew
+        db = std::make_unique<Db>();     // closes the damaged file without touching it
         db->path = path;
-        entries.clear();
+        contents = {};
+        if (logCopy) { // the log goes aside with its file below: the copy is not needed
+            fs::remove(*logCopy, ec);
+            fs::remove(*logCopy + "-wal", ec);
+        }
         std::string moveWhy;
         const std::optional<std::string> kept = MoveAside(path, moveWhy);
-        if (!kept) return cannot("it is damaged (" + why + ") and could not be moved aside: " + moveWhy);
+        if (!kept)
+            return cannot("it is damaged (" + Printable(why) + ") and could not be moved aside: " + moveWhy);
         std::string freshWhy;
-        result = TryOpen(path, sync, *db, entries, freshWhy);
-        if (result != OpenResult::Ok)
-            return cannot(freshWhy + " (the damaged file was kept as " + *kept + ")");
-        warning = "save store: " + path + " could not be read as a save (" + why + "); kept it as " + *kept +
-                  " and started a new save";
-    } else if (result == OpenResult::Failed) {
-        return cannot(why);
+        if (TryOpen(path, Access::Write, sync, *db, contents, freshWhy) != OpenResult::Ok)
+            return cannot(freshWhy + " (the damaged file was kept as " + Printable(*kept) + ")");
+        warnings.push_back("save store: " + shown + " could not be read as a save (" + Printable(why) +
+                           "); kept it as " + Printable(*kept) + " and started a new save");
+    } else {
+        if (result == OpenResult::Failed) { // cannot write: read what is there, keep saves in memory
+            const std::string writeWhy = why;
+            contents = {};
+            db->Close();
+            result = TryOpen(path, Access::ReadOnly, sync, *db, contents, why);
+            std::error_code sizeEc;
+            const bool noLog = !Exists(path + "-wal") || fs::file_size(path + "-wal", sizeEc) == 0;
+            if (result == OpenResult::Failed && noLog) { // no log to miss: read the file as it is
+                contents = {};
+                db->Close();
+                result = TryOpen(path, Access::Immutable, sync, *db, contents, why);
+            }
+            db->Close();
+            if (result == OpenResult::Damaged)
+                return cannot("it is damaged (" + Printable(why) +
+                              ") and cannot be written, so it was left as it is");
+            if (result != OpenResult::Ok) return cannot(writeWhy);
+            warnings.push_back("save store: " + shown + " cannot be written (" + writeWhy +
+                               "): the saved progress is loaded, but progress from now on will not be kept");
+        }
+        if (!check.logDamage.empty() && logCopy) {
+            // Fold the intact commits into the file and drop the damaged rest of the log, so that
+            // the next launch does not find the same damage again.
+            if (db->db)
+                sqlite3_wal_checkpoint_v2(db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
+                               "); kept it as " + Printable(*logCopy) +
+                               "-wal and loaded the saves from before the damage");
+        } else if (!check.logDamage.empty()) {
+            warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
+                               ") and could not be copied aside (" + copyWhy +
+                               "); loaded the saves from before the damage");
+        }
     }
+    for (std::string& line : contents.skipped)
+        warnings.push_back(std::move(line));
+
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(std::move(db)));
-    store->entries_ = std::move(entries);
+    store->entries_ = std::move(contents.entries);
+    store->unreadable_ = std::move(contents.unreadable);
     return store;
 }
 
 // A checkpoint copies the log into the file and can take milliseconds. Run at every scene
-// change, it keeps the log short enough that SQLite's own (every 1000 pages, about 500 settings
-// saves within one scene) rarely falls inside a frame; a short log also keeps commits cheap.
+// change, it keeps the log short enough that the automatic one (every 1000 frames) rarely falls
+// inside a frame; a short log also keeps commits cheap. It truncates the log: see
+// TruncatingCheckpoint.
 void SqliteSaveStore::Checkpoint() {
-    sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db_->db) sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-void SqliteSaveStore::Write(const std::string& key, const SaveValue& value) {
-    sqlite3_stmt* s = db_->upsert;
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(s, 2, static_cast<int>(value.type));
-    if (value.type != SaveType::Float)
-        sqlite3_bind_int(s, 3, value.intValue);
-    else if (std::isnan(value.floatValue))
-        sqlite3_bind_null(s, 3); // SQLite has no NaN; NULL reads back as one
-    else
-        sqlite3_bind_double(s, 3, value.floatValue);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+bool SqliteSaveStore::KeepsSaves() const {
+    return db_->db && !db_->failing;
+}
 
+bool SqliteSaveStore::Commit(const std::map<std::string, SaveValue>& writes) {
+    if (!db_->db) return false; // read-only: said once at open
+    sqlite3* db = db_->db;
     std::string why;
+    int rc = sqlite3_step(db_->begin);
+    sqlite3_reset(db_->begin);
+    for (auto it = writes.begin(); rc == SQLITE_DONE && it != writes.end(); ++it) {
+        const auto& [key, value] = *it;
+        sqlite3_stmt* s = db_->upsert;
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, static_cast<int>(value.type));
+        if (value.type != SaveType::Float)
+            sqlite3_bind_int(s, 3, value.intValue);
+        else if (std::isnan(value.floatValue))
+            sqlite3_bind_null(s, 3); // SQLite has no NaN; NULL reads back as one
+        else
+            sqlite3_bind_double(s, 3, value.floatValue);
+        rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_step(db_->commit);
+        sqlite3_reset(db_->commit);
+    }
     if (rc != SQLITE_DONE) {
-        why = ErrorText(db_->db, rc);
+        why = ErrorText(db, rc);
+        if (sqlite3_get_autocommit(db) == 0) { // the earlier state stays whole
+            sqlite3_step(db_->rollback);
+            sqlite3_reset(db_->rollback);
+        }
     } else {
         int moved = 0;
-        if (sqlite3_file_control(db_->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
             why = "the file was removed or moved";
     }
-    if (!why.empty() && !db_->warned) {
+    db_->failing = !why.empty();
+    if (db_->failing && !db_->warned) {
         db_->warned = true;
-        std::fprintf(stderr,
-                     "warning: save store: could not write '%s' to %s (%s); saves are kept in memory only"
-                     " (reported once)\n",
-                     key.c_str(), db_->path.c_str(), why.c_str());
+        Warn("save store: could not write " + std::to_string(writes.size()) + " save(s) to " +
+             Printable(db_->path) + " (" + why +
+             "); they are kept in memory and tried again with every later save (reported once)");
     }
+    return !db_->failing;
 }
 
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "platform/save/SaveStore.h"
+#include "SaveFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,83 +18,16 @@
 
 namespace fs = std::filesystem;
 using namespace Platform;
+using namespace SaveFiles;
 
 namespace {
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Runs constant SQL on a file with a plain SQLite connection (to build or inspect files).
-void Sql(const fs::path& p, const std::string& sql, bool keepWal = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-std::int64_t SqlCount(const fs::path& p, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(p.c_str(), &db);
-    sqlite3_stmt* s = nullptr;
-    std::int64_t n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return n;
-}
 
 bool Same(const SaveValue& a, const SaveValue& b) {
     return a.type == b.type && a.intValue == b.intValue &&
            std::bit_cast<std::uint32_t>(a.floatValue) == std::bit_cast<std::uint32_t>(b.floatValue);
 }
 
-class SaveStoreFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() /
-               ("ranks-savestore-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "sub" / "save.db").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::unique_ptr<SqliteSaveStore> Open(std::string* warningOut = nullptr) {
-        std::string warning;
-        auto store = SqliteSaveStore::Open(path_, warning);
-        if (warningOut)
-            *warningOut = warning;
-        else
-            EXPECT_EQ(warning, "");
-        return store;
-    }
-
-    // The kept damaged files (without their side files).
-    std::vector<fs::path> CorruptFiles() const {
-        std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) {
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("save.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-                out.push_back(e.path());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-    fs::path dir_;
-    std::string path_;
-};
+using SaveStoreFile = Folder;
 
 struct Entry {
     std::string key;
@@ -126,6 +60,7 @@ TEST_F(SaveStoreFile, EveryTypeRoundTripsAcrossReopen) {
         auto store = Open();
         ASSERT_TRUE(store);
         EXPECT_TRUE(store->Entries().empty());
+        EXPECT_TRUE(store->KeepsSaves());
         for (const auto& e : EveryType())
             store->Save(e.key, e.value);
         store->SaveFloat("nan", std::numeric_limits<float>::quiet_NaN());
@@ -146,10 +81,15 @@ TEST_F(SaveStoreFile, EveryTypeRoundTripsAcrossReopen) {
     EXPECT_TRUE(fs::exists(path_ + "-wal")); // open in WAL mode
 }
 
+// A value of another type gives the fallback and one warning naming the key, however often it
+// is loaded; the entry itself stays as it is.
 TEST(SaveStore, DefaultForMissingKeyAndForAnotherType) {
     MemorySaveStore store;
+    std::vector<std::string> warnings;
+    store.onWarning = [&warnings](const std::string& w) { warnings.push_back(w); };
     EXPECT_EQ(store.LoadInt("missing", 7), 7);
     EXPECT_TRUE(store.LoadBool("missing", true));
+    EXPECT_TRUE(warnings.empty());
     store.SaveFloat("k", 1.5f);
     EXPECT_EQ(store.LoadInt("k", 3), 3);
     EXPECT_TRUE(store.LoadBool("k", true));
@@ -158,21 +98,40 @@ TEST(SaveStore, DefaultForMissingKeyAndForAnotherType) {
     store.SaveInt("u", 2);
     EXPECT_EQ(store.LoadUnitType("u", 5), 5); // an int is not a UnitType
     EXPECT_EQ(store.Find("u")->type, SaveType::Int);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("'k' holds a float, not an int"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'u' holds an int, not a UnitType"), std::string::npos) << warnings[1];
+    EXPECT_TRUE(store.HoldsUnusable("k", SaveType::Int));
+    EXPECT_FALSE(store.HoldsUnusable("k", SaveType::Float));
+    EXPECT_FALSE(store.HoldsUnusable("missing", SaveType::Int));
+    EXPECT_EQ(store.Find("k")->floatValue, 1.5f);
+    EXPECT_FALSE(store.KeepsSaves()); // memory only
 }
 
 namespace {
+// Counts the values handed to the disk and the commits they came in.
 class CountingStore final : public SaveStore {
 public:
     int writes = 0;
+    int commits = 0;
+    bool fail = false;
+    bool KeepsSaves() const override { return !fail; }
 
 protected:
-    void Write(const std::string&, const SaveValue&) override { ++writes; }
+    bool Commit(const std::map<std::string, SaveValue>& values) override {
+        ++commits;
+        if (fail) return false;
+        writes += static_cast<int>(values.size());
+        return true;
+    }
 };
 } // namespace
 
 TEST(SaveStore, EqualValueSkipsTheWriteButStillCallsOnSave) {
+    ScopedEnum levels({0, {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"}});
     CountingStore store;
     std::vector<std::string> trace;
+    store.onWarning = [](const std::string&) {};
     store.onSave = [&](const std::string& k, const SaveValue& v) {
         trace.push_back(k + " " + SaveTypeName(v.type) + " " + SaveValueText(v));
     };
@@ -182,11 +141,68 @@ TEST(SaveStore, EqualValueSkipsTheWriteButStillCallsOnSave) {
     store.SaveFloat("f", 0.0f);
     store.SaveFloat("f", -0.0f); // other bits: written
     store.SaveFloat("f", -0.0f);
-    store.SaveUnitType("u", 10); // out of range: refused, not traced
+    store.SaveUnitType("u", 10); // out of the registered range: refused, not traced
     EXPECT_EQ(store.writes, 4);
+    EXPECT_EQ(store.commits, 4);
     EXPECT_EQ(trace, (std::vector<std::string>{"a int 1", "a int 1", "a bool true", "f float 0", "f float -0",
                                                "f float -0"}));
     EXPECT_FALSE(store.Find("u"));
+}
+
+// Inside a group every save is held; the outermost group commits them in one go, and an inner
+// group only joins it. The trace and the loads see each save as it is made.
+TEST(SaveStore, GroupsCommitOnceWhenTheOutermostCloses) {
+    CountingStore store;
+    std::vector<std::string> trace, probe;
+    store.onSave = [&](const std::string& k, const SaveValue& v) {
+        trace.push_back(k + " " + SaveValueText(v));
+    };
+    store.commitProbe = [&](SaveCommitPoint p) {
+        probe.push_back(p == SaveCommitPoint::Before ? "before" : "after");
+    };
+    store.SaveInt("money", 10);
+    probe.clear();
+    {
+        SaveGroup outer(store);
+        store.SaveInt("money", 5);
+        EXPECT_EQ(store.LoadInt("money", 0), 5); // reads see the values just saved
+        {
+            SaveGroup inner(store);
+            store.SaveInt("index", 1);
+            store.SaveUnitType("slot3", 1);
+        }
+        EXPECT_EQ(store.commits, 1); // the inner group only joined
+        EXPECT_EQ(store.PendingSaves(), 3u);
+        store.SaveInt("money", 5); // equal: nothing more to write
+        store.SaveInt("crystals", 0);
+        store.SaveInt("crystals", 0);
+    }
+    EXPECT_EQ(store.commits, 2);
+    EXPECT_EQ(store.writes, 1 + 4); // money, index, slot3, crystals, each once
+    EXPECT_EQ(store.PendingSaves(), 0u);
+    EXPECT_EQ(probe, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"money 10", "money 5", "index 1", "slot3 1", "money 5",
+                                               "crystals 0", "crystals 0"}));
+    { SaveGroup empty(store); } // nothing saved: no commit
+    EXPECT_EQ(store.commits, 2);
+}
+
+// A failed commit keeps its values in memory and hands them to the next commit, so the disk
+// never gets the later half of an action without the earlier one.
+TEST(SaveStore, FailedCommitIsTriedAgainWithTheNextOne) {
+    CountingStore store;
+    store.fail = true;
+    {
+        SaveGroup group(store);
+        store.SaveInt("money", 5);
+        store.SaveInt("index", 1);
+    }
+    EXPECT_EQ(store.PendingSaves(), 2u);
+    EXPECT_EQ(store.LoadInt("money", 0), 5);
+    store.fail = false;
+    store.SaveInt("crystals", 3);
+    EXPECT_EQ(store.writes, 3); // money and index went with crystals
+    EXPECT_EQ(store.PendingSaves(), 0u);
 }
 
 TEST_F(SaveStoreFile, EqualValueDoesNotTouchTheFile) {
@@ -226,108 +242,73 @@ TEST_F(SaveStoreFile, KeysAreStoredVerbatim) {
         EXPECT_EQ(store->LoadInt(keys[i], -1), static_cast<int>(i));
 }
 
-namespace {
-struct Damage {
-    const char* name;
-    // Makes the damaged file at `path` (its folder exists).
-    std::function<void(const std::string& path)> make;
-};
-
-void MakeOurStore(const std::string& path) {
-    std::string warning;
-    auto store = SqliteSaveStore::Open(path, warning);
+// A group on the file is one transaction: another reader sees none of it until the outermost
+// group closes, then all of it.
+TEST_F(SaveStoreFile, GroupIsOneTransactionOnDisk) {
+    auto store = Open();
     ASSERT_TRUE(store);
-    for (int i = 0; i < 300; ++i)
-        store->SaveInt("key" + std::to_string(i), i); // several pages
-}
-
-const std::vector<Damage>& Damages() {
-    static const std::vector<Damage> damages = {
-        {"garbage bytes",
-         [](const std::string& p) {
-             std::string bytes;
-             for (int i = 0; i < 5000; ++i)
-                 bytes += static_cast<char>((i * 7919) % 251);
-             WriteBytes(p, bytes);
-         }},
-        {"header only",
-         [](const std::string& p) {
-             MakeOurStore(p);
-             WriteBytes(p, ReadBytes(p).substr(0, 60));
-         }},
-        {"truncated database",
-         [](const std::string& p) {
-             MakeOurStore(p);
-             const std::string bytes = ReadBytes(p);
-             WriteBytes(p, bytes.substr(0, bytes.size() / 2));
-         }},
-        {"another program's database",
-         [](const std::string& p) {
-             Sql(p, "CREATE TABLE entries (key TEXT PRIMARY KEY, type INTEGER, value);"
-                    "INSERT INTO entries VALUES ('theirs', 1, 42);");
-         }},
-        {"another program's database with a WAL",
-         [](const std::string& p) {
-             Sql(p,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE notes (t TEXT);"
-                 "INSERT INTO notes VALUES ('keep me');",
-                 true);
-             ASSERT_TRUE(fs::exists(p + "-wal"));
-         }},
-        {"a row of unknown type",
-         [](const std::string& p) {
-             MakeOurStore(p);
-             Sql(p, "UPDATE entries SET type = 7 WHERE key = 'key3';");
-         }},
-    };
-    return damages;
-}
-} // namespace
-
-TEST_F(SaveStoreFile, DamagedFileIsKeptAsideAndANewStoreStarts) {
-    for (const Damage& damage : Damages()) {
-        SCOPED_TRACE(damage.name);
-        fs::remove_all(dir_);
-        fs::create_directories(fs::path(path_).parent_path());
-        damage.make(path_);
-        const std::string bytes = ReadBytes(path_);
-        const bool hadWal = fs::exists(path_ + "-wal");
-        const std::string walBytes = hadWal ? ReadBytes(path_ + "-wal") : "";
-
-        std::string warning;
+    store->SaveInt("money", 100);
+    int commits = 0;
+    store->commitProbe = [&](SaveCommitPoint p) { commits += p == SaveCommitPoint::After; };
+    {
+        SaveGroup outer(store.operator*());
+        store->SaveInt("money", 50);
         {
-            auto store = Open(&warning);
-            ASSERT_TRUE(store);
-            EXPECT_TRUE(store->Entries().empty());
-            store->SaveInt("ammountMoney", 5);
+            SaveGroup inner(*store);
+            for (int i = 0; i < 15; ++i)
+                store->SaveUnitType("i.unitType" + std::to_string(i), i == 4 ? 1 : 0);
         }
-        const auto corrupt = CorruptFiles();
-        ASSERT_FALSE(corrupt.empty());
-        const std::string kept = corrupt.front().string();
-        EXPECT_EQ(ReadBytes(kept), bytes);
-        if (!hadWal) { // reading a WAL-mode header may have made an empty one; it is moved along
-            EXPECT_TRUE(!fs::exists(kept + "-wal") || fs::file_size(kept + "-wal") == 0);
-        } else {
-            EXPECT_EQ(ReadBytes(kept + "-wal"), walBytes);
-            EXPECT_EQ(SqlCount(kept, "SELECT count(*) FROM notes WHERE t = 'keep me'"), 1);
-        }
-        EXPECT_NE(warning.find(path_), std::string::npos) << warning;
-        EXPECT_NE(warning.find(kept), std::string::npos) << warning;
-        EXPECT_EQ(warning.find('\n'), std::string::npos);
-
-        auto reopened = Open(); // the new store is a good one: no warning
-        ASSERT_TRUE(reopened);
-        EXPECT_EQ(reopened->LoadInt("ammountMoney", 0), 5);
-        EXPECT_EQ(CorruptFiles().size(), 1u);
+        store->SaveInt("indexPrice", 1);
+        EXPECT_EQ(SqlCount(path_, "SELECT value FROM entries WHERE key = 'money'"), 100);
+        EXPECT_EQ(SqlCount(path_, "SELECT count(*) FROM entries"), 1);
     }
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(SqlCount(path_, "SELECT value FROM entries WHERE key = 'money'"), 50);
+    EXPECT_EQ(SqlCount(path_, "SELECT count(*) FROM entries"), 17);
+}
+
+// A commit that fails part-way (here a trigger refuses one row) is rolled back whole: the rows
+// before the refused one never reach the file. It is reported once, and the values wait in
+// memory for the next commit.
+TEST_F(SaveStoreFile, FailedGroupLeavesTheEarlierStateWholeOnDisk) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SaveInt("a", 1);
+        store->SaveInt("m", 1);
+    }
+    Sql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'm' AND NEW.value = 2"
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    auto store = Open();
+    ASSERT_TRUE(store);
+    std::vector<std::string> warnings;
+    store->onWarning = [&warnings](const std::string& w) { warnings.push_back(w); };
+    for (int round = 0; round < 2; ++round) {
+        SaveGroup group(*store);
+        store->SaveInt("a", 2); // sorted before "m": written first, then rolled back
+        store->SaveInt("m", 2);
+        store->SaveInt("z", 2);
+    }
+    EXPECT_EQ(SqlCount(path_, "SELECT value FROM entries WHERE key = 'a'"), 1);
+    EXPECT_EQ(SqlCount(path_, "SELECT count(*) FROM entries WHERE key = 'z'"), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("refused"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find('\n'), std::string::npos);
+    EXPECT_FALSE(store->KeepsSaves());
+    EXPECT_EQ(store->LoadInt("a", 0), 2);
+    EXPECT_EQ(store->PendingSaves(), 3u);
+
+    Sql(path_, "DROP TRIGGER refuse;");
+    store->SaveInt("b", 2); // the next commit takes the waiting values along
+    EXPECT_TRUE(store->KeepsSaves());
+    EXPECT_EQ(SqlCount(path_, "SELECT count(*) FROM entries WHERE value = 2"), 4);
 }
 
 TEST_F(SaveStoreFile, SecondDamageGetsItsOwnCopy) {
-    fs::create_directories(fs::path(path_).parent_path());
-    std::string warning;
+    std::vector<std::string> warnings;
     for (const char* bytes : {"first garbage, not sqlite", "second garbage, not sqlite"}) {
         WriteBytes(path_, bytes);
-        ASSERT_TRUE(Open(&warning));
+        ASSERT_TRUE(Open(&warnings));
     }
     const auto corrupt = CorruptFiles();
     ASSERT_EQ(corrupt.size(), 2u);
@@ -335,7 +316,6 @@ TEST_F(SaveStoreFile, SecondDamageGetsItsOwnCopy) {
 }
 
 TEST_F(SaveStoreFile, EmptyFileIsANewStore) {
-    fs::create_directories(fs::path(path_).parent_path());
     WriteBytes(path_, "");
     {
         auto store = Open(); // no warning
@@ -348,18 +328,20 @@ TEST_F(SaveStoreFile, EmptyFileIsANewStore) {
 }
 
 TEST_F(SaveStoreFile, NoFileCanBeMade) {
+    fs::remove_all(dir_ / "sub");
     WriteBytes(dir_ / "sub", "a file where the folder should be");
-    std::string warning;
-    EXPECT_FALSE(SqliteSaveStore::Open(path_, warning));
-    EXPECT_NE(warning.find(path_), std::string::npos) << warning;
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(SqliteSaveStore::Open(path_, warnings));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path_), std::string::npos) << warnings[0];
 }
 
 TEST_F(SaveStoreFile, SaveSurvivesAProcessKill) {
     // The "fast" death-test style forks here, so the child writes to this test's file.
     EXPECT_EXIT(
         {
-            std::string warning;
-            auto store = SqliteSaveStore::Open(path_, warning);
+            std::vector<std::string> warnings;
+            auto store = SqliteSaveStore::Open(path_, warnings);
             store->SaveInt("ammountMoney", 1234);
             store->SaveFloat("sensetivety", 0.25f);
             std::raise(SIGKILL); // no close, no checkpoint
@@ -382,11 +364,15 @@ TEST_F(SaveStoreFile, FailingWriteWarnsOnceAndKeepsTheValue) {
     store->SaveInt("ammountMoney", 2);
     store->SaveInt("ammountMoney", 3);
     const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->KeepsSaves());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(store->LoadInt("ammountMoney", 0), 3);
     EXPECT_NE(err.find(path_), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    store->SaveInt("ammountCrystall", 1); // the lock is gone: the waiting money goes along
+    EXPECT_TRUE(store->KeepsSaves());
+    EXPECT_EQ(SqlCount(path_, "SELECT value FROM entries WHERE key = 'ammountMoney'"), 3);
 }
 
 TEST_F(SaveStoreFile, RemovedFileWarnsOnceAndKeepsTheValue) {
@@ -399,6 +385,7 @@ TEST_F(SaveStoreFile, RemovedFileWarnsOnceAndKeepsTheValue) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(store->LoadInt("ammountMoney", 0), 3);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(store->KeepsSaves());
 }
 
 TEST(SaveStoreText, TypeNamesRoundTrip) {
@@ -428,8 +415,9 @@ TEST(SaveStoreText, ValuesRoundTrip) {
         {SaveType::Float, "-0", SaveValue::Float(-0.0f)},
         {SaveType::Float, "3.4028235e+38", SaveValue::Float(std::numeric_limits<float>::max())},
         {SaveType::UnitType, "0", SaveValue::Unit(0)},
-        {SaveType::UnitType, "9", SaveValue::Unit(9)},
+        {SaveType::UnitType, "3", SaveValue::Unit(3)},
     };
+    ScopedEnum medals;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SaveValueText(c.value), c.text);
@@ -437,9 +425,6 @@ TEST(SaveStoreText, ValuesRoundTrip) {
         ASSERT_TRUE(parsed);
         EXPECT_TRUE(Same(*parsed, c.value));
     }
-    EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "NullUnit"), SaveValue::Unit(0));
-    EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "UnitLvl_1"), SaveValue::Unit(1));
-    EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "UnitLvl_9"), SaveValue::Unit(9));
     EXPECT_EQ(ParseSaveValue(SaveType::Float, "2.5e-3"), SaveValue::Float(0.0025f));
 
     std::mt19937 rng(7); // any float's text parses back to the same bits
@@ -452,41 +437,42 @@ TEST(SaveStoreText, ValuesRoundTrip) {
     }
 }
 
-TEST(SaveStoreText, BadTextIsRefused) {
-    const std::pair<SaveType, const char*> bad[] = {
-        {SaveType::Bool, "True"},
-        {SaveType::Bool, "1"},
-        {SaveType::Bool, "yes"},
-        {SaveType::Bool, ""},
-        {SaveType::Int, "12x"},
-        {SaveType::Int, " 12"},
-        {SaveType::Int, "+12"},
-        {SaveType::Int, "1.0"},
-        {SaveType::Int, "2147483648"},
-        {SaveType::Int, ""},
-        {SaveType::Float, "1,5"},
-        {SaveType::Float, "1.5f"},
-        {SaveType::Float, ""},
-        {SaveType::Float, "1e99"},
-        {SaveType::Float, "0x1p3"},
-        {SaveType::UnitType, "10"},
-        {SaveType::UnitType, "-1"},
-        {SaveType::UnitType, "UnitLvl_10"},
-        {SaveType::UnitType, "unitlvl_1"},
-        {SaveType::UnitType, "UnitLvl_0"},
-        {SaveType::UnitType, ""},
-    };
-    for (const auto& [type, text] : bad)
-        EXPECT_FALSE(ParseSaveValue(type, text)) << SaveTypeName(type) << " '" << text << "'";
+// The names and the range of UnitType text are those that the game registered, and only those.
+TEST(SaveStoreText, UnitTypeTextFollowsTheRegisteredEnumeration) {
+    {
+        ScopedEnum medals; // Empty, Bronze, Silver, Gold = 0..3
+        EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "Empty"), SaveValue::Unit(0));
+        EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "Gold"), SaveValue::Unit(3));
+        EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "2"), SaveValue::Unit(2));
+        for (const char* bad : {"4", "-1", "gold", "UnitLvl_1", "NullUnit", ""})
+            EXPECT_FALSE(ParseSaveValue(SaveType::UnitType, bad)) << bad;
+    }
+    {
+        ScopedEnum shifted({10, {"Ten", "Eleven"}});
+        EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "Eleven"), SaveValue::Unit(11));
+        EXPECT_FALSE(ParseSaveValue(SaveType::UnitType, "0"));
+    }
+    // None registered: any 32-bit number, no names.
+    EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "12"), SaveValue::Unit(12));
+    EXPECT_EQ(ParseSaveValue(SaveType::UnitType, "-3"), SaveValue::Unit(-3));
+    EXPECT_FALSE(ParseSaveValue(SaveType::UnitType, "Gold"));
+    EXPECT_FALSE(ParseSaveValue(SaveType::UnitType, "2147483648"));
 }
 
-TEST_F(SaveStoreFile, LevelTheGameCannotMakeIsReadNotTreatedAsDamage) {
-    MakeOurStore(path_);
-    Sql(path_, "INSERT OR REPLACE INTO entries VALUES ('i.unitType0', 3, 12);");
-    std::string warning;
-    auto store = SqliteSaveStore::Open(path_, warning);
-    ASSERT_TRUE(store);
-    EXPECT_TRUE(warning.empty()) << warning;
-    EXPECT_EQ(store->LoadUnitType("i.unitType0", 0), 12);
-    EXPECT_EQ(store->LoadInt("key3", -1), 3);
+TEST(SaveStoreText, BadTextIsRefused) {
+    const std::pair<SaveType, const char*> bad[] = {
+        {SaveType::Bool, "True"},       {SaveType::Bool, "1"},
+        {SaveType::Bool, "yes"},        {SaveType::Bool, ""},
+        {SaveType::Int, "12x"},         {SaveType::Int, " 12"},
+        {SaveType::Int, "+12"},         {SaveType::Int, "1.0"},
+        {SaveType::Int, "2147483648"},  {SaveType::Int, ""},
+        {SaveType::Float, "1,5"},       {SaveType::Float, "1.5f"},
+        {SaveType::Float, ""},          {SaveType::Float, "1e99"},
+        {SaveType::Float, "0x1p3"},     {SaveType::UnitType, "10"},
+        {SaveType::UnitType, "-1"},     {SaveType::UnitType, "Bronze "},
+        {SaveType::UnitType, "bronze"}, {SaveType::UnitType, ""},
+    };
+    ScopedEnum medals;
+    for (const auto& [type, text] : bad)
+        EXPECT_FALSE(ParseSaveValue(type, text)) << SaveTypeName(type) << " '" << text << "'";
 }
