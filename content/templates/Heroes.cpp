@@ -123,6 +123,20 @@ ProceduralClip SpellClip() {
     return clip;
 }
 
+// The guard, held while blocking: crouched and turned side-on, shield raised before the face,
+// the blade drawn back across the body.
+ProceduralClip GuardClip() {
+    ProceduralClip clip;
+    clip.duration = 0.15f;
+    clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}}, {1.0f, {-100, 35, -10}}});
+    clip.Rotate(kRig.armR, {{0.0f, {0, 0, 0}}, {1.0f, {-45, -35, 20}}});
+    clip.Rotate(kRig.body, {{0.0f, {0, 0, 0}}, {1.0f, {12, -25, 0}}});
+    clip.Rotate(kRig.legL, {{0.0f, {0, 0, 0}}, {1.0f, {-20, 0, -12}}});
+    clip.Rotate(kRig.legR, {{0.0f, {0, 0, 0}}, {1.0f, {15, 0, 12}}});
+    clip.Move(kRig.root, {{0.0f, {0, 0, 0}}, {1.0f, {0, -0.12f, 0}}});
+    return clip;
+}
+
 // The call to battle: the sword goes up and comes down to the ready.
 ProceduralClip ToBattleClip() {
     ProceduralClip clip;
@@ -142,7 +156,7 @@ std::shared_ptr<const Platform::AnimatorController> BuildController(const HeroTe
     c->AddState("Run", Platform::Clips::Run(kRig, 0.62f))
         .SpeedFrom(Names::Speed)
         .RootMotion(Names::Speed, run);
-    c->AddState("Block", Platform::Clips::Guard(kRig, 0.15f)).RootMotion(Names::Speed, run);
+    c->AddState("Block", GuardClip()).RootMotion(Names::Speed, run);
     c->AddState(Names::Spell, SpellClip()).RootMotion(Names::Speed, run);
     c->AddState(Names::ToBattle, ToBattleClip()).RootMotion(Names::Speed, run);
     c->AddState("Victory", Platform::Clips::ArmsUp(kRig));
@@ -242,6 +256,7 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
 
     auto& body = root.AddComponent<Platform::Rigidbody>();
     body.mass = 80.0f;
+    body.freezeRotation = true; // it turns only to face where the camera looks
     auto& capsule = root.AddComponent<Platform::CapsuleCollider>();
     capsule.radius = 0.4f * s;
     capsule.height = 1.9f * s;
@@ -275,12 +290,12 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     GameObject& rig = Part(scene, HeroParts::Rig, root, {0, 0, 0});
     rig.transform.localScale = glm::vec3(s);
     const glm::vec4 armour = Rgba(hero.armour), trim = Rgba(hero.trim);
-    MakeMesh(scene, "HeroRing", &root, Primitive::Cylinder, {0, 0.02f, 0}, {1.5f * s, 0.01f, 1.5f * s},
+    MakeMesh(scene, "HeroRing", &root, Primitive::Cylinder, {0, 0.02f, 0}, {1.1f * s, 0.01f, 1.1f * s},
              {1.0f, 0.85f, 0.3f, 0.8f});
     GameObject& torso = Part(scene, kRig.body, rig, {0, kHips, 0});
     MakeMesh(scene, "Chest", &torso, Primitive::Capsule, {0, 0.28f, 0}, {0.62f, 0.36f, 0.46f}, armour);
     MakeMesh(scene, "Belt", &torso, Primitive::Box, {0, 0.05f, 0}, {0.6f, 0.12f, 0.44f}, kGold);
-    MakeMesh(scene, "Cape", &torso, Primitive::Box, {0, 0.12f, -0.26f}, {0.6f, 0.95f, 0.05f}, trim);
+    MakeMesh(scene, "Cape", &torso, Primitive::Box, {0, 0.2f, -0.25f}, {0.48f, 0.8f, 0.04f}, trim * 0.8f);
     MakeMesh(scene, "PauldronL", &torso, Primitive::Sphere, {-0.34f, kShoulder, 0}, glm::vec3(0.26f), trim);
     MakeMesh(scene, "PauldronR", &torso, Primitive::Sphere, {0.34f, kShoulder, 0}, glm::vec3(0.26f), trim);
     GameObject& head = Part(scene, kRig.head, torso, {0, 0.62f, 0});

@@ -1,4 +1,5 @@
 #include "hero/GenericBehaviour.h"
+#include "platform/scene/GameObject.h"
 
 #include "hero/BasicBehaviour.h"
 #include "hero/HeroNames.h"

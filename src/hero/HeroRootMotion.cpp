@@ -1,4 +1,5 @@
 #include "hero/HeroRootMotion.h"
+#include "platform/scene/GameObject.h"
 
 namespace Quillnest::Cor::Player {
 

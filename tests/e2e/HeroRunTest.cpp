@@ -34,8 +34,8 @@ TEST(HeroRun, TheMovementStickMovesTheHeroForwardOnceTheBattleHasBegun) {
                                          "6.5 probe Hero\n"
                                          "7.5 probe Hero\n"
                                          "7.6 quit\n");
-    RunResult run = RunRanks({"--headless", "--scene", "3", "--seed", "7", "--script", script, "--trace", "--save",
-                              dir.File("s.db")},
+    RunResult run = RunRanks({"--headless", "--scene", "3", "--seed", "7", "--script", script, "--trace",
+                              "--save", dir.File("s.db")},
                              dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.Has("T 1.000 skip 2 hidden"));
@@ -46,21 +46,23 @@ TEST(HeroRun, TheMovementStickMovesTheHeroForwardOnceTheBattleHasBegun) {
     EXPECT_NEAR(p[2].z, p[0].z, 0.01f);
     // The hero spawns facing the enemy, along +z: three seconds of a full push carry it on.
     EXPECT_GT(p[3].z - p[2].z, 8.0f);
-    EXPECT_NEAR(p[3].x, p[2].x, 0.5f);
+    EXPECT_NEAR(p[3].x, p[2].x, 1.5f) << "straight on, give or take a shove from the soldiers met";
     EXPECT_NEAR(p[3].y, p[2].y, 0.05f);
     EXPECT_LT(p[4].z - p[3].z, 1.0f) << "and stops once the finger lifts";
 }
 
-// A whole battle: the hero runs at the enemy and attacks until the battle is decided.
+// A whole battle: the hero runs at the enemy, then turns slowly on the spot with the camera
+// stick, swinging every half second, until the battle is decided.
 TEST(HeroRun, TheHeroWalksToTheEnemyAndAttacksUntilTheBattleIsDecided) {
     TempDir dir;
-    std::string text = "3.3 stick MoveJoystick 0 1 2.2\n";
+    std::string text =
+        "3.3 stick MoveJoystick 0 1 2.2\n5.5 stick CamJoystick 0.6 0 30\n5.5 click AttackButton\n";
     for (int i = 0; i < 60; ++i)
         text += "+0.5 click AttackButton\n";
     text += "40 quit\n";
     const std::string script = dir.Write("battle.txt", text);
-    RunResult run = RunRanks({"--headless", "--scene", "3", "--seed", "7", "--script", script, "--trace", "--save",
-                              dir.File("s.db")},
+    RunResult run = RunRanks({"--headless", "--scene", "3", "--seed", "7", "--script", script, "--trace",
+                              "--save", dir.File("s.db")},
                              dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(run.TimeOf("event OnBattleStart"), 3.1);

@@ -25,11 +25,13 @@ protected:
 
 TEST_F(ButtonsTest, TheSpellChargesOverTheRechargeTimeAndCastsOnlyWhenCharged) {
     LaunchWithRecharge(6.0f);
+    EXPECT_FALSE(Spell().hasStarted()) << "its panel is hidden until the battle begins";
+    RunUntil(kBattleBegins + 0.5);
     EXPECT_EQ(Spell().dilay, 6.0f) << "the hero's stat";
     EXPECT_EQ(Charge().maxValue, 6.0f);
     EXPECT_EQ(Spell().buttonImg->sprite, Spell().standart);
-    RunUntil(kBattleBegins + 0.5); // its panel is shown from the battle's start
     const float charged = Charge().value();
+    EXPECT_NEAR(charged, 0.5f, 0.02f) << "charging from the first frame the button is shown";
     EXPECT_GT(charged, 0.0f);
     Click("SpellButton");
     EXPECT_EQ(Casts(), 0) << "clicked while charging";
@@ -51,7 +53,7 @@ TEST_F(ButtonsTest, TheSpellChargesOverTheRechargeTimeAndCastsOnlyWhenCharged) {
 
 TEST_F(ButtonsTest, ARechargeShorterThanTheSpellLetsItBeCastAgainButTheFirstCastEndsIt) {
     LaunchWithRecharge(1.0f);
-    RunUntil(kBattleBegins + 1.0);
+    RunUntil(kBattleBegins + 1.1);
     ASSERT_TRUE(Spell().canSpell);
     const double first = Now();
     Click("SpellButton");

@@ -95,38 +95,59 @@ TEST_F(CombatTest, AHeldBlockCostsNoHitPointsAndTheReleaseEndsIt) {
     EXPECT_EQ(CountLines("vibrate 30"), 1);
 }
 
+// The hero runs at the enemy and casts once the first soldier is close; the blades whirl
+// through the soldiers around. A weak hero, so the soldiers live to be thrown.
 TEST_F(CombatTest, TheSpellMakesTheHeroImmuneForItsSecondsAndThrowsTheEnemiesItsBladesTouch) {
-    store.SaveFloat("_heroSpellAmmount" + assets.heroes.heroes[0].idHero, 1.0f);
+    const std::string id = assets.heroes.heroes[0].idHero;
+    store.SaveFloat("_heroSpellAmmount" + id, 1.0f);
+    store.SaveFloat("_heroPower" + id, 4.0f);
     LaunchBattle();
-    // An enemy soldier at the hero's side, inside the whirl.
-    Quillnest::Cor::Units::UnitBot* enemy = nullptr;
-    std::vector<Quillnest::Cor::Units::Unit*> units;
-    scene().FindObjectsOfType(units);
-    for (auto* u : units)
-        if (u->Type() == Quillnest::Cor::Units::UnitBattleType::Enemy) enemy = u->GetComponent<Quillnest::Cor::Units::UnitBot>();
-    ASSERT_TRUE(enemy);
-    RunUntil(kBattleBegins + 1.0); // charged
+    std::vector<Quillnest::Cor::Units::UnitBot*> enemies;
+    std::vector<Quillnest::Cor::Units::UnitBot*> bots;
+    scene().FindObjectsOfType(bots);
+    for (auto* bot : bots)
+        if (bot->GetComponent<Quillnest::Cor::Units::Unit>()->Type() ==
+            Quillnest::Cor::Units::UnitBattleType::Enemy)
+            enemies.push_back(bot);
+    ASSERT_FALSE(enemies.empty());
+    auto nearest = [&] {
+        float best = 1e9f;
+        for (auto* e : enemies)
+            best = std::min(best, glm::distance(e->transform().position(), HeroAt()));
+        return best;
+    };
+    Hold("MoveJoystick", 0, 1);
+    while (nearest() > 2.0f && Now() < 20.0)
+        Step();
+    Lift("MoveJoystick");
+    ASSERT_LT(nearest(), 2.0f) << "the armies never met";
     ASSERT_TRUE(Find("SpellButton")->GetComponent<Quillnest::Cor::SpellButton>()->canSpell);
-    enemy->transform().SetPosition(HeroAt() + Hero().transform.right() * 1.3f);
+
     const float health = Health();
     const double cast = Now();
     Click("SpellButton");
     EXPECT_TRUE(Fight().IsSpell());
     EXPECT_TRUE(Find(Content::HeroParts::EffectFire)->activeSelf());
     EXPECT_EQ(Anim().TriggerCount(Names::Spell), 1);
-    bool thrown = false;
+    int thrown = 0;
+    std::vector<bool> seen(enemies.size(), false);
     while (Now() < cast + 2.6) {
         Strike(10.0f);
-        thrown = thrown || enemy->isFly;
+        for (size_t i = 0; i < enemies.size(); ++i)
+            if (!seen[i] && enemies[i]->isFly) {
+                seen[i] = true;
+                ++thrown;
+            }
     }
     EXPECT_EQ(Health(), health) << "immune";
-    EXPECT_TRUE(thrown);
+    EXPECT_GE(thrown, 1);
     RunUntil(cast + PlayerFight::kSpellSeconds + 0.05);
     EXPECT_FALSE(Fight().IsSpell());
     EXPECT_FALSE(Find(Content::HeroParts::EffectFire)->activeSelf());
     EXPECT_FALSE(Armed(Hero()));
+    const float after = Health();
     Strike(10.0f);
-    EXPECT_EQ(Health(), health - 10.0f);
+    EXPECT_LE(Health(), after - 10.0f) << "vulnerable again (the soldiers around may add their blows)";
 }
 
 TEST_F(CombatTest, TheHealthBarIsBoundAFifthOfASecondAfterTheStart) {

@@ -1,8 +1,9 @@
 #include "HeroFixture.h"
 
 #include "battle/HeathUnit.h"
-#include "heroes/HeroStats.h"
+#include "content/templates/Heroes.h"
 #include "hero/PlayerController.h"
+#include "heroes/HeroStats.h"
 
 namespace GameTest {
 namespace {
@@ -12,7 +13,7 @@ using Quillnest::Cor::Player::PlayerController;
 using SpawnTest = HeroFixture;
 
 int Heroes(Platform::Scene& scene) {
-    std::vector<PlayerFight*> fights;
+    std::vector<Quillnest::Cor::Player::PlayerFight*> fights;
     scene.FindObjectsOfType(fights);
     return static_cast<int>(fights.size());
 }
@@ -24,8 +25,10 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
         size_t created;
         bool warns;
     };
-    const Case cases[] = {{"fresh install", -1, 0, false}, {"hero 2 bought", 2, 2, false},
-                          {"the last hero", 3, 3, false},  {"past the last", 4, 0, true},
+    const Case cases[] = {{"fresh install", -1, 0, false},
+                          {"hero 2 bought", 2, 2, false},
+                          {"the last hero", 3, 3, false},
+                          {"past the last", 4, 0, true},
                           {"negative", -7, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,15 +45,23 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
         EXPECT_EQ(Hero().transform.rotation(), spawn.transform.rotation());
         EXPECT_EQ(Hero().parent(), nullptr);
         EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u);
-        if (c.warns) EXPECT_NE(warnings[0].find("indexHero"), std::string::npos) << warnings[0];
-        EXPECT_EQ(store.LoadInt("indexHero", -100), c.saved == -1 ? -100 : c.saved) << "the save is left alone";
+        if (c.warns) {
+            EXPECT_NE(warnings[0].find("indexHero"), std::string::npos) << warnings[0];
+        }
+        EXPECT_EQ(store.LoadInt("indexHero", -100), c.saved == -1 ? -100 : c.saved)
+            << "the save is left alone";
 
         Step();
         EXPECT_EQ(Health(), hero.health);
         std::vector<Quillnest::Cor::Weapons::Weapon*> weapons;
         Hero().GetComponentsInChildren(weapons);
         ASSERT_FALSE(weapons.empty());
-        EXPECT_EQ(weapons[0]->powerWeapon, 33.0f) << "the main weapon follows the saved power";
+        EXPECT_EQ(Hero()
+                      .FindChild(Content::HeroParts::WeaponRight)
+                      ->GetComponent<Quillnest::Cor::Weapons::Weapon>()
+                      ->powerWeapon,
+                  33.0f)
+            << "the main weapon follows the saved power";
         for (auto* w : weapons)
             EXPECT_TRUE(w->isPlayerWeapon);
     }

@@ -11,8 +11,9 @@ namespace {
 using CameraTest = HeroFixture;
 
 TEST_F(CameraTest, ThePitchStaysInItsBandFromTheFirstFrame) {
-    const std::pair<float, float> cases[] = {{40.0f, 25.9f}, {26.0f, 25.9f}, {25.95f, 25.95f}, {12.0f, 12.0f},
-                                             {2.2f, 2.2f},   {2.15f, 2.1f},  {0.0f, 2.1f},     {-30.0f, 2.1f}};
+    const std::pair<float, float> cases[] = {{40.0f, 25.9f}, {26.0f, 25.9f}, {25.95f, 25.95f},
+                                             {12.0f, 12.0f}, {2.2f, 2.2f},   {2.15f, 2.1f},
+                                             {0.0f, 2.1f},   {-30.0f, 2.1f}};
     for (auto [set, first] : cases) {
         SCOPED_TRACE(testing::Message() << "angleV " << set);
         Launch(3);
@@ -51,9 +52,7 @@ TEST_F(CameraTest, TheUpStickTiltsWithinTheBand) {
 
 TEST_F(CameraTest, FollowsTheHeroAndAShortOffsetCountsAsNone) {
     LaunchBattle();
-    auto pivotOf = [this] {
-        return HeroAt() + Camera().transform().rotation() * Camera().pivotOffset;
-    };
+    auto pivotOf = [this] { return HeroAt() + Camera().transform().rotation() * Camera().pivotOffset; };
     RunFor(1.0);
     const glm::vec3 behind = Camera().transform().rotation() * Camera().camOffset;
     EXPECT_NEAR(glm::length(Camera().transform().position() - (pivotOf() + behind)), 0.0f, 0.01f);
@@ -71,19 +70,26 @@ TEST_F(CameraTest, FollowsTheHeroAndAShortOffsetCountsAsNone) {
     EXPECT_NEAR(Camera().smoothPivotOffset.y, 3.0f, 0.01f);
 }
 
-TEST_F(CameraTest, TheFieldOfViewEasesTowardItsTarget) {
+// The run view: after a long forward run the target is the wider view, and the camera's field
+// of view eases toward whichever target holds by the frame's share of what is left.
+TEST_F(CameraTest, TheFieldOfViewEasesTowardTheRunViewAndBack) {
     LaunchBattle();
     Platform::Camera& lens = *Camera().GetComponent<Platform::Camera>();
-    const float start = lens.fieldOfView;
-    EXPECT_EQ(start, Camera().defaultFOV);
-    Camera().SetFOV(start + 30.0f);
+    const float normal = lens.fieldOfView;
+    const float wide = assets.heroes.controls.runFov;
+    EXPECT_EQ(normal, Camera().defaultFOV);
+    Hold("MoveJoystick", 0, 1);
+    while (Camera().targetFOV != wide)
+        Step();
+    const float before = lens.fieldOfView;
     Step();
-    EXPECT_NEAR(lens.fieldOfView, start + 30.0f * kFrame, 1e-3f);
+    EXPECT_NEAR(lens.fieldOfView, before + (wide - before) * kFrame, 1e-3f);
     RunFor(6.0);
-    EXPECT_NEAR(lens.fieldOfView, start + 30.0f, 0.1f);
-    Camera().ResetFOV();
+    EXPECT_NEAR(lens.fieldOfView, wide, 0.1f);
+    Lift("MoveJoystick");
+    EXPECT_EQ(Camera().targetFOV, normal);
     RunFor(6.0);
-    EXPECT_NEAR(lens.fieldOfView, start, 0.1f);
+    EXPECT_NEAR(lens.fieldOfView, normal, 0.1f);
 }
 
 TEST_F(CameraTest, ShowsTheControlsWhenTheBattleBeginsAndLocksWhenItIsDecided) {
