@@ -67,6 +67,17 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
     }
 }
 
+TEST_F(SpawnTest, TheMainSceneKeepsTheSelectionAndCreatesNoHero) {
+    store.SaveInt("indexHero", 2);
+    Launch(2);
+    RunFor(0.5);
+    ASSERT_TRUE(PlayerController::Instance.Get());
+    EXPECT_TRUE(PlayerController::Instance.Get()->isMain);
+    EXPECT_EQ(PlayerController::Instance.Get()->IndexHero(), 2);
+    EXPECT_EQ(Heroes(scene()), 0);
+    EXPECT_EQ(scene().Find(Quillnest::Cor::SceneNames::Hero), nullptr);
+}
+
 TEST_F(SpawnTest, SelectingAHeroSavesItAtOnceEvenWhenAlreadySelected) {
     Launch(3);
     saves.clear();
