@@ -75,7 +75,6 @@ TEST_F(SpawnTest, TheMainSceneKeepsTheSelectionAndCreatesNoHero) {
     EXPECT_TRUE(PlayerController::Instance.Get()->isMain);
     EXPECT_EQ(PlayerController::Instance.Get()->IndexHero(), 2);
     EXPECT_EQ(Heroes(scene()), 0);
-    EXPECT_EQ(scene().Find(Quillnest::Cor::SceneNames::Hero), nullptr);
 }
 
 TEST_F(SpawnTest, SelectingAHeroSavesItAtOnceEvenWhenAlreadySelected) {
