@@ -23,6 +23,8 @@ Assets LoadAssets(const std::string& folder) {
     a.settings = ReadSettingsAsset(open(SettingsAsset::kFile));
     a.grid = ReadGridAsset(open(GridAsset::kFile));
     a.soldiers = ReadSoldiersAsset(open(SoldiersAsset::kFile));
+    a.battle = ReadBattleAsset(open(BattleAsset::kFile));
+    a.army = ReadArmyAsset(open(ArmyAsset::kFile));
     a.heroes = ReadHeroesAsset(open(HeroesAsset::kFile));
     return a;
 }

@@ -2,7 +2,9 @@
 // Every tuning value a designer changes, read from assets/*.json and checked on load: one
 // struct and one reader per file, in content/assets/.
 
+#include "content/assets/ArmyAsset.h"
 #include "content/assets/AssetError.h"
+#include "content/assets/BattleAsset.h"
 #include "content/assets/BootAsset.h"
 #include "content/assets/EconomyAsset.h"
 #include "content/assets/GridAsset.h"
@@ -21,6 +23,8 @@ struct Assets {
     SettingsAsset settings;
     GridAsset grid;
     SoldiersAsset soldiers;
+    BattleAsset battle;
+    ArmyAsset army;
     HeroesAsset heroes;
 };
 

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Layers.h"
+#include "content/scenes/BattleScene.h"
 #include "content/scenes/BattleStandIn.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
@@ -16,7 +17,7 @@ void RegisterScenes(Platform::Engine& engine, const Assets& assets) {
     engine.RegisterScene(SceneIndex::Boot, [a](Platform::Scene& s) { BuildBootScene(s, *a); });
     engine.RegisterScene(SceneIndex::TutorialBattle, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
     engine.RegisterScene(SceneIndex::Main, [a](Platform::Scene& s) { BuildMainScene(s, *a); });
-    engine.RegisterScene(SceneIndex::Battle, [a](Platform::Scene& s) { BuildBattleStandIn(s, *a); });
+    engine.RegisterScene(SceneIndex::Battle, [a](Platform::Scene& s) { BuildBattleScene(s, *a); });
 }
 
 } // namespace Content

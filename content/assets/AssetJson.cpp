@@ -63,11 +63,27 @@ bool AssetJson::Bool(const Json& at, const std::string& key) const {
 }
 
 const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize,
-                                        size_t maxSize) const {
-    const Json& v = Field(at, key, key);
+                                        size_t maxSize, const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
-        Fail(key, "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries");
+        Fail(where, "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries");
     return v;
+}
+
+int AssetJson::Choice(const Json& at, const std::string& key, std::initializer_list<const char*> choices,
+                      const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
+    int index = 0;
+    std::string listed;
+    for (const char* choice : choices) {
+        if (v.is_string() && v.get<std::string>() == choice) return index;
+        const bool last = index + 1 == static_cast<int>(choices.size());
+        listed += std::string(index == 0 ? "" : last ? " or " : ", ") + "\"" + choice + "\"";
+        ++index;
+    }
+    Fail(where, listed);
 }
 
 glm::vec3 AssetJson::Color(const Json& at, const std::string& key, const std::string& path) const {

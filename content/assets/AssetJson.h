@@ -5,6 +5,7 @@
 #include "content/assets/AssetError.h"
 
 #include <glm/vec3.hpp>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -29,7 +30,11 @@ public:
                 const std::string& path = "") const;
     bool Bool(const Json& at, const std::string& key) const;
     // A list of `minSize` to `maxSize` entries.
-    const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize) const;
+    const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
+                      const std::string& path = "") const;
+    // A text, one of `choices`; returns its index there.
+    int Choice(const Json& at, const std::string& key, std::initializer_list<const char*> choices,
+               const std::string& path = "") const;
     // Three numbers from 0 to 1.
     glm::vec3 Color(const Json& at, const std::string& key, const std::string& path) const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Scenes 1 and 3 until their battles exist: the army in formation and a way back to camp.
+// Scene 1 until the tutorial battle exists: the army in formation and a way back to camp.
 
 #include "content/Assets.h"
 #include "platform/scene/Scene.h"

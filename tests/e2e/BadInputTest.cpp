@@ -98,6 +98,13 @@ std::vector<Case> Cases() {
                          })};
          },
          3, "settings.json: is not valid JSON"},
+        {"fewer army levels than the cycle needs",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "army.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"levels": [{"formation": "Square", "soldiers": [1]}]})";
+                         })};
+         },
+         3, "army.json: field \"levels\": expected a list of 16"},
         {"script is a directory",
          [](const TempDir& d) {
              fs::create_directory(d.path() / "folder");

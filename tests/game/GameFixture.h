@@ -41,6 +41,19 @@ inline Content::Assets TestAssets() {
             glm::mix(glm::vec3(0.55f, 0.75f, 0.95f), glm::vec3(0.15f, 0.15f, 0.2f), t);
         a.soldiers.levels[i].scale = 0.8f + 0.5f * t;
     }
+    for (size_t i = 0; i < a.battle.soldiers.size(); ++i) // each level twice the one before
+        a.battle.soldiers[i] = {20.0f * static_cast<float>(1 << i), 5.0f * static_cast<float>(1 << i)};
+    a.battle.attackRange = 1.0f;
+    a.battle.minTimeAttack = 1.0f;
+    a.battle.maxTimeAttack = 2.0f;
+    a.battle.speed = 3.5f;
+    a.battle.acceleration = 12.0f;
+    a.battle.stoppingDistance = 0.6f;
+    a.battle.sensorRadius = 2.5f;
+    a.battle.heroHealth = 400.0f;
+    // Twenty armies, the formations in turn: army i has 2 + i / 2 soldiers of level 1 + i / 3.
+    for (int i = 0; i < 20; ++i)
+        a.army.levels.push_back({i % 3, std::vector<int>(static_cast<size_t>(2 + i / 2), 1 + i / 3)});
     // Four heroes of different reach: index k has k + 2 attack moves but the last, which has two.
     using Move = Content::AttackMove;
     const Move::Path paths[] = {Move::Path::Forehand, Move::Path::Backhand, Move::Path::Overhead};
@@ -89,6 +102,11 @@ protected:
     void Launch(int sceneIndex, std::uint64_t seed = 7) { LaunchOn(store, sceneIndex, seed); }
     // The same on another store (a file, say).
     void LaunchOn(Platform::SaveStore& on, int sceneIndex, std::uint64_t seed = 7) {
+        Boot(on, seed);
+        engine->LoadSceneNow(sceneIndex);
+    }
+    // The engine on `on` with the game's scenes registered, before any scene is loaded.
+    void Boot(Platform::SaveStore& on, std::uint64_t seed = 7) {
         engine = std::make_unique<Platform::Engine>(on, seed);
         engine->traceSink = [this](const std::string& line) {
             char stamp[32];
@@ -98,7 +116,6 @@ protected:
         };
         engine->warningSink = [this](const std::string& w) { warnings.push_back(w); };
         Content::RegisterScenes(*engine, assets);
-        engine->LoadSceneNow(sceneIndex);
     }
 
     double Now() const { return engine->time().time; }

@@ -69,9 +69,12 @@ TEST(GameScreens, EverySceneDrawsItsContent) {
           Colour("buy button", {0.30f, 0.78f, 0.36f, 1.0f}),
           Colour("level 5 soldier", {0.90f, 0.35f, 0.30f, 1.0f}, 200)}},
         {"battle",
-         {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:9"},
+         {"--scene", "3", "--frames", "240", "--set", "i.unitType2=UnitType:5"},
          0.8,
-         {Colour("back button", {0.30f, 0.78f, 0.36f, 1.0f})}},
+         {Colour("allied bar", {0.30f, 0.58f, 1.00f, 1.0f}, 1500),
+          Colour("enemy bar", {0.92f, 0.26f, 0.22f, 1.0f}, 1500),
+          Colour("attack button", {0.90f, 0.30f, 0.28f, 1.0f}),
+          Colour("level 5 soldier", {0.90f, 0.35f, 0.30f, 1.0f}, 60)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

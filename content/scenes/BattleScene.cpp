@@ -1,0 +1,212 @@
+#include "content/scenes/BattleScene.h"
+
+#include "battle/BattleController.h"
+#include "battle/EnemyArmy.h"
+#include "battle/KillsCounter.h"
+#include "content/Formations.h"
+#include "content/GridGeometry.h"
+#include "content/Layers.h"
+#include "content/Scenery.h"
+#include "content/UiKit.h"
+#include "content/templates/ArmySoldiers.h"
+#include "content/templates/HeroStandIn.h"
+#include "content/templates/Locations.h"
+#include "economy/Wallet.h"
+#include "flow/AnalyticsController.h"
+#include "flow/LoaderScene.h"
+#include "flow/LocationSpawner.h"
+#include "flow/UIManager.h"
+#include "grid/PlayerUnitsManager.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
+#include "settings/SettingsController.h"
+#include "shared/SceneIndex.h"
+#include "shared/SceneNames.h"
+
+#include <string>
+
+namespace Content {
+
+using namespace Ui;
+using Platform::GameObject;
+using Platform::Primitive;
+namespace Cor = Quillnest::Cor;
+namespace Names = Quillnest::Cor::SceneNames;
+
+namespace {
+
+// The arena: its floor and palisade are the ground the navmesh is built on.
+constexpr float kHalfWidth = 16.0f;
+constexpr float kNear = -15.0f;
+constexpr float kFar = 15.0f;
+const glm::vec3 kAlliedFront{0.0f, 0.0f, -4.0f}; // where the roster's first row stands
+const glm::vec3 kHeroPlace{0.0f, 0.0f, -9.5f};
+
+// Layout: the scene's objects, what they look like and where they stand.
+
+void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
+    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 13.0f, -18.0f}, {0.0f, 0.0f, 1.0f}, 50.0f)
+        .background = {0.55f, 0.72f, 0.90f, 1.0f};
+    GameObject& ground = scene.CreateObject("ArenaGround");
+    ground.layer = Layers::Ground;
+    auto& floor = ground.AddComponent<Platform::BoxCollider>();
+    floor.center = {0.0f, -0.25f, 0.0f};
+    floor.size = {2.0f * kHalfWidth + 2.0f, 0.5f, kFar - kNear + 2.0f};
+    MakeMesh(scene, "ArenaFloor", &ground, Primitive::Box, {0.0f, -0.02f, 0.0f},
+             {2.0f * kHalfWidth, 0.06f, kFar - kNear}, {0.62f, 0.56f, 0.40f, 1.0f});
+    auto& surface = ground.AddComponent<Platform::NavMeshSurface>();
+    surface.settings.agentRadius = 0.4f;
+    surface.groundBoxes.push_back({floor.center, floor.size});
+
+    const float midZ = 0.5f * (kNear + kFar);
+    const float depth = kFar - kNear;
+    const struct {
+        const char* name;
+        glm::vec3 at, size;
+    } walls[] = {{"WallLeft", {-kHalfWidth - 0.5f, 0.6f, midZ}, {1.0f, 1.2f, depth + 2.0f}},
+                 {"WallRight", {kHalfWidth + 0.5f, 0.6f, midZ}, {1.0f, 1.2f, depth + 2.0f}},
+                 {"WallNear", {0.0f, 0.6f, kNear - 0.5f}, {2.0f * kHalfWidth, 1.2f, 1.0f}},
+                 {"WallFar", {0.0f, 0.6f, kFar + 0.5f}, {2.0f * kHalfWidth, 1.2f, 1.0f}}};
+    for (const auto& w : walls) {
+        auto& mesh =
+            MakeMesh(scene, w.name, nullptr, Primitive::Box, w.at, w.size, {0.50f, 0.36f, 0.22f, 1.0f});
+        mesh.gameObject().layer = Layers::Wall;
+        mesh.gameObject().AddComponent<Platform::BoxCollider>();
+        surface.obstacleBoxes.push_back({w.at, w.size});
+    }
+    layout.arena = ground;
+    layout.scenery = scene.CreateObject("LocationSpawner");
+}
+
+void LayOutArmies(Platform::Scene& scene, const Assets& assets, BattleLayout& layout) {
+    GameObject& army = scene.CreateObject("EnemyArmy");
+    layout.enemyArmy = army;
+    const struct {
+        const char* name;
+        std::vector<Platform::Handle<GameObject>>* points;
+    } formations[] = {{"LinePoint", &layout.linePoints},
+                      {"CirclePoint", &layout.circlePoints},
+                      {"TrianglePoint", &layout.trianglePoints}};
+    for (int f = 0; f < 3; ++f) {
+        const std::vector<Spot> spots = FormationSpots(f);
+        for (size_t i = 0; i < spots.size(); ++i) {
+            GameObject& point = scene.CreateObject(formations[f].name + std::to_string(i), &army);
+            point.transform.localPosition = spots[i].position;
+            point.transform.localRotation = Platform::EulerToQuat({0.0f, spots[i].yaw, 0.0f});
+            formations[f].points->push_back(point);
+        }
+    }
+
+    GameObject& formation = scene.CreateObject("Formation");
+    formation.transform.localPosition = kAlliedFront;
+    layout.formation = formation;
+    for (int index = 0; index < assets.grid.CellCount(); ++index) {
+        GameObject& slot = scene.CreateObject("Slot" + std::to_string(index), &formation);
+        slot.transform.localPosition = FormationSlotPosition(assets.grid, index);
+        layout.slots.push_back(slot);
+    }
+    GameObject& heroSpawn = scene.CreateObject("HeroSpawn");
+    heroSpawn.transform.localPosition = kHeroPlace;
+    layout.heroSpawn = heroSpawn;
+}
+
+// Wiring: the components and the references between them.
+
+Cor::EnemyArmy& WireEnemyArmy(const BattleLayout& layout, const Assets& assets) {
+    auto& army = layout.enemyArmy->AddComponent<Cor::EnemyArmy>();
+    army.linePoints = layout.linePoints;
+    army.circlePoints = layout.circlePoints;
+    army.trianglePoints = layout.trianglePoints;
+    army.textArmy = layout.ui.armyLevel;
+    const std::vector<Platform::Template> soldiers = ArmySoldierTemplates(assets, Side::Enemy);
+    for (const ArmyLevel& level : assets.army.levels) {
+        Quillnest::SO::SO_EnemyArmySettings settings;
+        settings.formationType = static_cast<Cor::Helpers::FormationType>(level.formation);
+        for (int soldierLevel : level.soldiers)
+            settings.armyUnits.push_back(soldiers[static_cast<size_t>(soldierLevel - 1)]);
+        army.armyLevels.push_back(std::move(settings));
+    }
+    return army;
+}
+
+void WireRoster(const BattleLayout& layout, const Assets& assets) {
+    auto& roster = layout.formation->AddComponent<Cor::Units::PlayerUnitsManager>();
+    roster.isArmyFormation = false;
+    roster.prefabUnits = ArmySoldierTemplates(assets, Side::Allies);
+    for (size_t i = 0; i < layout.slots.size(); ++i)
+        roster.armyMemebers.push_back(
+            {Cor::Helpers::UnitType::NullUnit, layout.slots[i], static_cast<int>(i)});
+}
+
+} // namespace
+
+BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets) {
+    BattleLayout layout;
+    LayOutArena(scene, layout);
+    LayOutArmies(scene, assets, layout);
+    layout.ui = LayOutBattleUi(scene);
+    layout.managers = scene.CreateObject("Managers");
+    return layout;
+}
+
+void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets) {
+    const BattleUiLayout& ui = layout.ui;
+    GameObject& managers = *layout.managers;
+
+    auto& spawner = layout.scenery->AddComponent<Cor::LocationSpawner>();
+    spawner.locations = LocationTemplates();
+    spawner.isBattle = true;
+
+    auto& panels = managers.AddComponent<Cor::UIManager>();
+    panels.leftJoystickScreen = ui.leftJoystickScreen;
+    panels.rightJoystickScreen = ui.rightJoystickScreen;
+    panels.startScreen = ui.startScreen;
+    panels.controllScreen = ui.controllScreen;
+    panels.battleScreen = ui.battleScreen;
+    panels.playerScreen = ui.playerScreen;
+    panels.moneyScreen = ui.moneyScreen;
+    panels.loseScreen = ui.loseScreen;
+    panels.winScreen = ui.winScreen;
+
+    auto& settings = managers.AddComponent<Cor::Settings::SettingsController>();
+    settings.isOffVibration = assets.settings.vibrationOff;
+    settings.sensetivety = assets.settings.sensitivity;
+
+    auto& wallet = managers.AddComponent<Cor::Money::Wallet>();
+    wallet.textAmmountMoney = ui.moneyText;
+    wallet.punchMoney = ui.moneyText->GetComponent<Platform::PunchTween>();
+    wallet.ammountMoney = assets.economy.startMoney;
+    wallet.textAmmountCrystall = ui.crystalText;
+    wallet.punchCrystall = ui.crystalText->GetComponent<Platform::PunchTween>();
+    wallet.ammountCrystall = assets.economy.startCrystals;
+
+    auto& analytics = managers.AddComponent<Cor::AnalyticsController>();
+    auto& kills = managers.AddComponent<Cor::Player::KillsCounter>();
+    kills.textCount = {ui.playerKills, ui.winKills};
+
+    auto& loader = managers.AddComponent<Cor::LoaderScene>();
+    loader.loadImg = ui.cover;
+    // Until the rewards are paid here, claiming goes straight back to camp.
+    for (const auto& claim : {ui.winClaim, ui.loseClaim})
+        OnClick<Cor::LoaderScene>(*claim, loader,
+                                  [](Cor::LoaderScene& l) { l.LoadScene(Cor::SceneIndex::Main); });
+
+    Cor::EnemyArmy& army = WireEnemyArmy(layout, assets);
+    auto& controller = managers.AddComponent<Cor::BattleController>();
+    controller.sliderAlliesUnits = ui.alliesBar;
+    controller.sliderEnemyUnits = ui.enemyBar;
+    controller.counterAllies = ui.alliesCounter;
+    controller.counterEnemys = ui.enemyCounter;
+    controller._enemyArmy = army;
+    controller._analyticsController = analytics;
+    controller.isTutorialBattle = false;
+
+    scene.Instantiate(HeroStandIn(assets), layout.heroSpawn->transform.position(), glm::quat(1, 0, 0, 0));
+    WireRoster(layout, assets);
+}
+
+void BuildBattleScene(Platform::Scene& scene, const Assets& assets) {
+    WireBattleScene(scene, LayOutBattleScene(scene, assets), assets);
+}
+
+} // namespace Content

@@ -1,0 +1,30 @@
+#pragma once
+// Scene 3: the battle. The arena with its navmesh and palisade, the scenery of the saved
+// location, the enemy army's formation points, the allied roster's slots in the grid's shape,
+// the hero, and the battle's panels.
+
+#include "content/Assets.h"
+#include "content/scenes/BattleUi.h"
+#include "platform/scene/Scene.h"
+
+#include <vector>
+
+namespace Content {
+
+struct BattleLayout {
+    Platform::Handle<Platform::GameObject> arena;     // the ground; carries the navmesh
+    Platform::Handle<Platform::GameObject> scenery;   // where the location is built
+    Platform::Handle<Platform::GameObject> enemyArmy; // its formation points below it
+    std::vector<Platform::Handle<Platform::GameObject>> linePoints, circlePoints, trianglePoints;
+    Platform::Handle<Platform::GameObject> formation;          // the allied roster's slots below it
+    std::vector<Platform::Handle<Platform::GameObject>> slots; // one per grid cell, by index
+    Platform::Handle<Platform::GameObject> heroSpawn;
+    BattleUiLayout ui;
+    Platform::Handle<Platform::GameObject> managers; // carries the scene's controllers
+};
+
+BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets);
+void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets);
+void BuildBattleScene(Platform::Scene& scene, const Assets& assets);
+
+} // namespace Content

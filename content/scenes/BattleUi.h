@@ -1,0 +1,40 @@
+#pragma once
+// The battle scene's user interface: every panel that the UI manager switches, the bars and
+// counters of the two sides, the hero's health bar, the kill labels and the result panels.
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Ui.h"
+
+namespace Content {
+
+struct BattleUiLayout {
+    Platform::Handle<Platform::GameObject> startScreen;
+    Platform::Handle<Platform::GameObject> leftJoystickScreen;
+    Platform::Handle<Platform::GameObject> rightJoystickScreen;
+    Platform::Handle<Platform::GameObject> controllScreen;
+    Platform::Handle<Platform::GameObject> battleScreen;
+    Platform::Handle<Platform::GameObject> playerScreen;
+    Platform::Handle<Platform::GameObject> moneyScreen;
+    Platform::Handle<Platform::GameObject> winScreen;
+    Platform::Handle<Platform::GameObject> loseScreen;
+    Platform::Handle<Platform::GameObject> cover;
+
+    Platform::Handle<Platform::UiSlider> alliesBar;
+    Platform::Handle<Platform::UiSlider> enemyBar;
+    Platform::Handle<Platform::UiText> alliesCounter;
+    Platform::Handle<Platform::UiText> enemyCounter;
+    Platform::Handle<Platform::UiText> armyLevel;
+    Platform::Handle<Platform::UiText> playerKills; // on the player panel
+    Platform::Handle<Platform::UiText> winKills;    // on the victory panel
+    Platform::Handle<Platform::UiText> moneyText;
+    Platform::Handle<Platform::UiText> crystalText;
+    // The rewards each result panel shows.
+    Platform::Handle<Platform::UiText> winRewardMoney, winRewardCrystall;
+    Platform::Handle<Platform::UiText> loseRewardMoney, loseRewardCrystall;
+    Platform::Handle<Platform::UiButton> winClaim;
+    Platform::Handle<Platform::UiButton> loseClaim;
+};
+
+BattleUiLayout LayOutBattleUi(Platform::Scene& scene);
+
+} // namespace Content
