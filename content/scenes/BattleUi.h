@@ -33,6 +33,17 @@ struct BattleUiLayout {
     Platform::Handle<Platform::UiText> loseRewardMoney, loseRewardCrystall;
     Platform::Handle<Platform::UiButton> winClaim;
     Platform::Handle<Platform::UiButton> loseClaim;
+
+    // The hero's controls, and the overlay that the battle camera shows while the battle runs.
+    Platform::Handle<Platform::Joystick> moveJoystick;
+    Platform::Handle<Platform::Joystick> camJoystick;
+    Platform::Handle<Platform::UiButton> attackButton;
+    Platform::Handle<Platform::UiButton> blockButton;
+    Platform::Handle<Platform::UiImage> blockIcon;
+    Platform::Handle<Platform::UiButton> spellButton;
+    Platform::Handle<Platform::UiImage> spellIcon;
+    Platform::Handle<Platform::UiSlider> spellCharge;
+    Platform::Handle<Platform::GameObject> cameraCanvas;
 };
 
 BattleUiLayout LayOutBattleUi(Platform::Scene& scene);
