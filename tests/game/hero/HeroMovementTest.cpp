@@ -68,7 +68,8 @@ TEST_F(MoveTest, TheHeroRunsWhereTheCameraLooksAndNothingMakesItJump) {
     RunFor(1.0);
     const glm::vec3 moved = HeroAt() - from;
     const glm::vec3 look = Camera().transform().forward();
-    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0, moved.z)), glm::normalize(glm::vec3(look.x, 0, look.z))),
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(moved.x, 0, moved.z)),
+                       glm::normalize(glm::vec3(look.x, 0, look.z))),
               0.98f);
     EXPECT_NEAR(HeroAt().y, from.y, 0.05f) << "on the ground all along";
     EXPECT_FALSE(Anim().GetBool(Names::Jump));
