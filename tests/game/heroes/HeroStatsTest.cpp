@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace GameTest {
@@ -117,22 +118,27 @@ TEST_F(HeroStatsTest, StatUpgradesReplaceTheValueAndPlayTheEffect) {
     Launch();
     struct Case {
         const char* name;
-        void (PlayerHeroes::*up)(HeroType, float);
-        float (HeroStats::*read)() const;
+        std::function<void(PlayerHeroes&, HeroType, float)> up;
+        std::function<float(const HeroStats&)> read;
     };
-    const Case cases[] = {{"spell", &PlayerHeroes::SpellUp, &HeroStats::HeroSpell},
-                          {"health", &PlayerHeroes::HealthUp, &HeroStats::HeroHealth},
-                          {"power", &PlayerHeroes::PowerUp, &HeroStats::HeroPower}};
+    const Case cases[] = {
+        {"spell", [](PlayerHeroes& p, HeroType t, float v) { p.SpellUp(t, v); },
+         [](const HeroStats& s) { return s.HeroSpell(); }},
+        {"health", [](PlayerHeroes& p, HeroType t, float v) { p.HealthUp(t, v); },
+         [](const HeroStats& s) { return s.HeroHealth(); }},
+        {"power", [](PlayerHeroes& p, HeroType t, float v) { p.PowerUp(t, v); },
+         [](const HeroStats& s) { return s.HeroPower(); }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         front->effect->Stop(true);
         saves.clear();
-        (front->*c.up)(HeroType::Kinght, 250.0f);
-        EXPECT_EQ((knight->*c.read)(), 250.0f) << "replaced, not added";
+        c.up(*front, HeroType::Kinght, 250.0f);
+        EXPECT_EQ(c.read(*knight), 250.0f) << "replaced, not added";
         EXPECT_EQ(knight->HeroProgress(), 0) << "progress is the level-up's own step";
         EXPECT_EQ(saves.size(), 5u);
         EXPECT_EQ(EffectPlays(), 1);
-        EXPECT_NE((otherKnight->*c.read)(), 250.0f) << "only the first of a type";
+        EXPECT_NE(c.read(*otherKnight), 250.0f) << "only the first of a type";
     }
 }
 
