@@ -56,10 +56,27 @@ float AssetJson::Float(const Json& at, const std::string& key, float min, float 
     return v.get<float>();
 }
 
-bool AssetJson::Bool(const Json& at, const std::string& key) const {
-    const Json& v = Field(at, key, key);
-    if (!v.is_boolean()) Fail(key, "true or false");
+bool AssetJson::Bool(const Json& at, const std::string& key, const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
+    if (!v.is_boolean()) Fail(where, "true or false");
     return v.get<bool>();
+}
+
+std::string AssetJson::Name(const Json& at, const std::string& key, size_t maxLength,
+                            const std::string& extra, const std::string& path) const {
+    const std::string where = path.empty() ? key : path;
+    const Json& v = Field(at, key, where);
+    const std::string expected = "text of 1 to " + std::to_string(maxLength) + " letters, digits" +
+                                 (extra.empty() ? "" : " or \"" + extra + "\"");
+    if (!v.is_string()) Fail(where, expected);
+    const std::string text = v.get<std::string>();
+    if (text.empty() || text.size() > maxLength) Fail(where, expected);
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!plain && extra.find(c) == std::string::npos) Fail(where, expected);
+    }
+    return text;
 }
 
 const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize,

@@ -28,7 +28,10 @@ public:
     int IntValue(const Json& value, int min, int max, const std::string& path) const;
     float Float(const Json& at, const std::string& key, float min, float max,
                 const std::string& path = "") const;
-    bool Bool(const Json& at, const std::string& key) const;
+    bool Bool(const Json& at, const std::string& key, const std::string& path = "") const;
+    // Text of 1 to `maxLength` characters, each a letter, a digit or `extra`.
+    std::string Name(const Json& at, const std::string& key, size_t maxLength, const std::string& extra,
+                     const std::string& path = "") const;
     // A list of `minSize` to `maxSize` entries.
     const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
                       const std::string& path = "") const;

@@ -1,93 +1,102 @@
 #include "content/assets/HeroesAsset.h"
 
 #include "content/assets/AssetJson.h"
+#include "platform/core/Text.h"
 
-#include <set>
+#include <limits>
 
 namespace Content {
 
 namespace {
 
-std::string Name(const AssetJson& json, const AssetJson::Json& at, const std::string& key,
-                 const std::string& path) {
-    const AssetJson::Json& v = json.Field(at, key, path);
-    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > 40)
-        json.Fail(path, "a name of 1 to 40 characters");
-    return v.get<std::string>();
-}
+using Quillnest::Cor::Helpers::HeroType;
 
-const AssetJson::Json& List(const AssetJson& json, const AssetJson::Json& at, const std::string& key,
-                            const std::string& path, size_t minSize, size_t maxSize) {
-    const AssetJson::Json& v = json.Field(at, key, path);
-    if (!v.is_array() || v.size() < minSize || v.size() > maxSize)
-        json.Fail(path,
-                  "a list of " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries");
-    return v;
-}
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
-AttackMove ReadMove(const AssetJson& json, const AssetJson::Json& at, const std::string& path) {
-    AttackMove move;
-    move.name = Name(json, at, "name", path + ".name");
-    const std::string swing = Name(json, at, "path", path + ".path");
-    if (swing == "Forehand")
-        move.path = AttackMove::Path::Forehand;
-    else if (swing == "Backhand")
-        move.path = AttackMove::Path::Backhand;
-    else if (swing == "Overhead")
-        move.path = AttackMove::Path::Overhead;
-    else
-        json.Fail(path + ".path", "Forehand, Backhand or Overhead");
-    move.arc = json.Float(at, "arc", 30.0f, 300.0f, path + ".arc");
-    move.duration = json.Float(at, "duration", 0.2f, 3.0f, path + ".duration");
-    return move;
-}
+struct StatRange {
+    float min, max;
+};
+constexpr StatRange kSpell{0.5f, 300.0f};
+constexpr StatRange kHealth{1.0f, 1000000.0f};
+constexpr StatRange kPower{0.0f, 1000000.0f};
 
-HeroTemplateAsset ReadHero(const AssetJson& json, const AssetJson::Json& at, const std::string& path) {
-    HeroTemplateAsset hero;
-    hero.idHero = Name(json, at, "idHero", path + ".idHero");
-    hero.title = Name(json, at, "title", path + ".title");
-    hero.heroType = json.Int(at, "heroType", 0, 3, path + ".heroType");
-    hero.level = static_cast<float>(json.Int(at, "level", 1, 1000, path + ".level"));
-    hero.spell = json.Float(at, "spell", 0.5f, 600.0f, path + ".spell");
-    hero.health = json.Float(at, "health", 1.0f, 1e7f, path + ".health");
-    hero.power = json.Float(at, "power", 0.0f, 1e7f, path + ".power");
-    hero.progress = json.Int(at, "progress", 0, 4, path + ".progress");
-    const auto& moves = List(json, at, "attackMoves", path + ".attackMoves", 2, 8);
-    std::set<std::string> names;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        const std::string where = path + ".attackMoves[" + std::to_string(i) + "]";
-        hero.attackMoves.push_back(ReadMove(json, moves[i], where));
-        if (!names.insert(hero.attackMoves.back().name).second)
-            json.Fail(where + ".name", "a name no other move of this hero has");
+UpgradeSteps ReadSteps(const AssetJson& json, const AssetJson::Json& hero, const std::string& key,
+                       StatRange range, const std::string& at) {
+    const std::string path = at + "." + key;
+    const AssetJson::Json& list = json.Field(hero, key, path);
+    UpgradeSteps steps;
+    const auto& stats = json.Array(list, "stats", 1, 100, path + ".stats");
+    for (size_t i = 0; i < stats.size(); ++i) {
+        const std::string where = path + ".stats[" + std::to_string(i) + "]";
+        if (!stats[i].is_number() || stats[i].get<double>() < range.min || stats[i].get<double>() > range.max)
+            json.Fail(where, "a number from " + Platform::FormatFloat(range.min) + " to " +
+                                 Platform::FormatFloat(range.max));
+        steps.stats.push_back(stats[i].get<float>());
     }
-    hero.runSpeed = json.Float(at, "runSpeed", 0.5f, 20.0f, path + ".runSpeed");
-    hero.armour = json.Color(at, "armour", path + ".armour");
-    hero.trim = json.Color(at, "trim", path + ".trim");
-    hero.blade = json.Color(at, "blade", path + ".blade");
-    hero.scale = json.Float(at, "scale", 0.5f, 2.0f, path + ".scale");
-    const AssetJson::Json& twoBlades = json.Field(at, "twoBlades", path + ".twoBlades");
-    if (!twoBlades.is_boolean()) json.Fail(path + ".twoBlades", "true or false");
-    hero.twoBlades = twoBlades.get<bool>();
-    return hero;
+    const auto& prices = json.Array(list, "price", stats.size(), 100, path + ".price");
+    for (size_t i = 0; i < prices.size(); ++i)
+        steps.price.push_back(
+            json.IntValue(prices[i], 0, kMaxInt, path + ".price[" + std::to_string(i) + "]"));
+    return steps;
+}
+
+std::vector<AttackMove> ReadMoves(const AssetJson& json, const AssetJson::Json& hero, const std::string& at) {
+    const std::string path = at + ".attackMoves";
+    const auto& list = json.Array(hero, "attackMoves", 2, 8, path);
+    std::vector<AttackMove> moves;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = path + "[" + std::to_string(i) + "]";
+        AttackMove move;
+        move.name = json.Name(list[i], "name", 32, "", where + ".name");
+        for (const AttackMove& earlier : moves)
+            if (earlier.name == move.name)
+                json.Fail(where + ".name", "a name no other move of this hero has");
+        move.path = static_cast<AttackMove::Path>(
+            json.Choice(list[i], "path", {"Forehand", "Backhand", "Overhead"}, where + ".path"));
+        move.arc = json.Float(list[i], "arc", 30.0f, 300.0f, where + ".arc");
+        move.duration = json.Float(list[i], "duration", 0.2f, 3.0f, where + ".duration");
+        moves.push_back(std::move(move));
+    }
+    return moves;
 }
 
 } // namespace
 
 HeroesAsset ReadHeroesAsset(const AssetJson& json) {
     HeroesAsset asset;
-    const auto& heroes = json.Array(json.root(), "heroes", 4, 4);
-    std::set<std::string> ids;
-    std::set<int> types;
+    const auto& heroes = json.Array(json.root(), "heroes", HeroesAsset::kHeroCount, HeroesAsset::kHeroCount);
     for (size_t i = 0; i < heroes.size(); ++i) {
         const std::string at = "heroes[" + std::to_string(i) + "]";
-        asset.heroes[i] = ReadHero(json, heroes[i], at);
-        if (!ids.insert(asset.heroes[i].idHero).second)
-            json.Fail(at + ".idHero",
-                      "an identifier no other hero has (heroes sharing one share their saved stats)");
-        if (!types.insert(asset.heroes[i].heroType).second)
-            json.Fail(at + ".heroType", "a hero type no other hero has");
+        const AssetJson::Json& h = heroes[i];
+        HeroAsset& hero = asset.heroes[i];
+        hero.idHero = json.Name(h, "idHero", 32, "_", at + ".idHero");
+        hero.name = json.Name(h, "name", 16, " -", at + ".name");
+        hero.heroType = static_cast<HeroType>(
+            json.Choice(h, "heroType", {"Kinght", "Cosak", "Ninja", "DragonKinght"}, at + ".heroType"));
+        for (size_t j = 0; j < i; ++j) {
+            if (asset.heroes[j].idHero == hero.idHero)
+                json.Fail(at + ".idHero",
+                          "an identifier no other hero has (heroes[" + std::to_string(j) + "] has it)");
+            if (asset.heroes[j].heroType == hero.heroType)
+                json.Fail(at + ".heroType",
+                          "a type no other hero has (heroes[" + std::to_string(j) + "] has it)");
+        }
+        hero.level = json.Int(h, "level", 1, 1000, at + ".level");
+        hero.spell = json.Float(h, "spell", kSpell.min, kSpell.max, at + ".spell");
+        hero.health = json.Float(h, "health", kHealth.min, kHealth.max, at + ".health");
+        hero.power = json.Float(h, "power", kPower.min, kPower.max, at + ".power");
+        hero.owned = json.Bool(h, "owned", at + ".owned");
+        hero.price = json.Int(h, "price", hero.owned ? 0 : 1, kMaxInt, at + ".price");
+        hero.spellUpgrades = ReadSteps(json, h, "spellUpgrades", kSpell, at);
+        hero.healthUpgrades = ReadSteps(json, h, "healthUpgrades", kHealth, at);
+        hero.powerUpgrades = ReadSteps(json, h, "powerUpgrades", kPower, at);
+        hero.attackMoves = ReadMoves(json, h, at);
+        hero.runSpeed = json.Float(h, "runSpeed", 0.5f, 20.0f, at + ".runSpeed");
     }
-    const auto& controls = json.Field(json.root(), "controls", "controls");
+    asset.selectedHero = json.Int(json.root(), "selectedHero", 0, HeroesAsset::kHeroCount - 1);
+    if (!asset.heroes[static_cast<size_t>(asset.selectedHero)].owned)
+        json.Fail("selectedHero", "a hero owned from the start");
+    const AssetJson::Json& controls = json.Field(json.root(), "controls", "controls");
     asset.controls.dilayAttack = json.Float(controls, "dilayAttack", 0.05f, 5.0f, "controls.dilayAttack");
     asset.controls.fieldOfView = json.Float(controls, "fieldOfView", 20.0f, 120.0f, "controls.fieldOfView");
     asset.controls.runFov = json.Float(controls, "runFov", 20.0f, 120.0f, "controls.runFov");

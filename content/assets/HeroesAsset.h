@@ -1,10 +1,12 @@
 #pragma once
-// heroes.json: the four heroes by hero index (the same index in every hero-indexed list):
-// each one's save identifier, start stats, attack moves and look, and the tuning of the
-// battle controls that every hero shares.
+// heroes.json: the four heroes by hero index. Each hero's start stats (the defaults of its
+// saved stats, the same on its store figure and its battle template), whether it is owned from
+// the start or its crystal price, the price and stat lists of its three upgrades, and how it
+// fights: its attack moves and its running speed. Then the battle controls every hero shares.
+
+#include "shared/HeroType.h"
 
 #include <array>
-#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -21,35 +23,40 @@ struct AttackMove {
     float duration = 0.7f; // seconds
 };
 
-struct HeroTemplateAsset {
-    std::string idHero; // the suffix of the hero's save keys
-    std::string title;  // shown in the store
-    int heroType = 0;   // HeroType
-    // Start values, the defaults before anything is saved.
-    float level = 1.0f;
-    float spell = 10.0f; // recharge time in seconds
-    float health = 300.0f;
-    float power = 20.0f;
-    int progress = 0;
-    std::vector<AttackMove> attackMoves; // at least two
-    float runSpeed = 4.5f;               // metres per second at full speed
-    // Look.
-    glm::vec3 armour{1.0f}, trim{1.0f}, blade{0.85f, 0.87f, 0.9f};
-    float scale = 1.0f;
-    bool twoBlades = false; // a second weapon in the left hand instead of a shield
+// One upgrade button's steps: step k costs price[k] and sets the stat to stats[k].
+struct UpgradeSteps {
+    std::vector<int> price;
+    std::vector<float> stats;
 };
 
-// What every hero's controls share.
+struct HeroAsset {
+    std::string idHero; // suffix of the hero's save keys
+    std::string name;   // shown in the store
+    Quillnest::Cor::Helpers::HeroType heroType = Quillnest::Cor::Helpers::HeroType::Kinght;
+    int level = 1;
+    float spell = 10.0f; // spell recharge time, seconds
+    float health = 100.0f;
+    float power = 10.0f;
+    bool owned = false; // from the start
+    int price = 0;      // in crystals, when not owned
+    UpgradeSteps spellUpgrades, healthUpgrades, powerUpgrades;
+    std::vector<AttackMove> attackMoves; // at least two, names distinct
+    float runSpeed = 4.5f;               // metres per second at full speed
+};
+
+// What every hero's battle controls share.
 struct HeroControlsAsset {
-    float dilayAttack = 0.5f; // seconds the attack button drops clicks after one
-    float runFov = 70.0f;     // the camera's view after a long forward run
-    float timeSprint = 1.5f;  // seconds of forward hold before it
-    float fieldOfView = 55.0f;
+    float dilayAttack = 0.5f;  // seconds the attack button drops clicks after one
+    float fieldOfView = 55.0f; // the battle camera's, at rest
+    float runFov = 70.0f;      // the camera's view after a long forward run
+    float timeSprint = 1.5f;   // seconds of forward hold before it
 };
 
 struct HeroesAsset {
     static constexpr const char* kFile = "heroes.json";
-    std::array<HeroTemplateAsset, 4> heroes; // by hero index
+    static constexpr size_t kHeroCount = 4;
+    int selectedHero = 0; // selected on a fresh install; owned from the start
+    std::array<HeroAsset, kHeroCount> heroes;
     HeroControlsAsset controls;
 };
 

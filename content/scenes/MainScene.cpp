@@ -39,7 +39,7 @@ void LayOutCameras(Platform::Scene& scene, MainLayout& layout) {
     GameObject& gridRig = scene.CreateObject("GridCam");
     MakeCamera(scene, Names::MainCamera, &gridRig, {0.0f, 13.0f, -5.6f}, {0.0f, 0.0f, -0.5f}, 45.0f);
     GameObject& storeRig = scene.CreateObject("StoreCam");
-    MakeCamera(scene, "StoreCamera", &storeRig, {20.0f, 2.5f, -6.0f}, {20.0f, 1.2f, 0.0f}, 40.0f);
+    MakeCamera(scene, "StoreCamera", &storeRig, kStoreCameraPosition, kStoreCameraTarget, 40.0f);
     storeRig.SetActive(false);
     layout.gridRig = gridRig;
     layout.storeRig = storeRig;
@@ -49,7 +49,7 @@ void LayOutDecor(Platform::Scene& scene) {
     MakeGround(scene, {0.42f, 0.68f, 0.36f, 1.0f});
     MakeMesh(scene, "GridBase", nullptr, Primitive::Box, {0, -0.02f, 0}, {11.5f, 0.08f, 7.2f},
              {0.55f, 0.45f, 0.32f, 1.0f});
-    const glm::vec3 trees[] = {{-9, 0, 2}, {-8, 0, 6}, {9, 0, 3}, {8.5f, 0, 7}, {-4, 0, 9}, {5, 0, 10}};
+    const glm::vec3 trees[] = {{-11, 0, 4.5f}, {-8, 0, 7}, {9, 0, 3}, {8.5f, 0, 7}, {-4, 0, 9}, {5, 0, 10}};
     for (size_t i = 0; i < std::size(trees); ++i) {
         const std::string n = "Tree" + std::to_string(i);
         MakeMesh(scene, n + "Trunk", nullptr, Primitive::Cylinder, trees[i] + glm::vec3(0, 0.8f, 0),
@@ -162,6 +162,9 @@ MainMenuLayout LayOutMenu(Platform::Scene& scene, const SettingsAsset& settings)
     GameObject& player = Panel(scene, "PlayerScreen", canvas);
     player.SetActive(false);
     m.playerScreen = player;
+    GameObject& storeControls = Panel(scene, "StoreControls", canvas);
+    storeControls.SetActive(false);
+    m.storeControls = storeControls;
 
     m.cover = CoverImage(scene, canvas);
     return m;
@@ -215,6 +218,9 @@ MainLayout LayOutMainScene(Platform::Scene& scene, const Assets& assets) {
     LayOutDecor(scene);
     LayOutGrid(scene, assets.grid, layout);
     layout.menu = LayOutMenu(scene, assets.settings);
+    const MainMenuLayout& m = layout.menu;
+    layout.store =
+        LayOutStore(scene, assets, {*m.menuScreen, *m.storeScreen, *m.playerScreen, *m.storeControls});
     layout.managers = scene.CreateObject("Managers");
     return layout;
 }
@@ -290,6 +296,7 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
     OnClickSettingsMenu(*menu.settingsButton, true);
     OnClickSettingsMenu(*menu.settingsCloseButton, false);
 
+    WireStore(layout.store, managers, assets);
     AddCellPoints(scene);
 }
 

@@ -3,6 +3,7 @@
 // buttons, the settings window, and the panels of the hero store and the player screen.
 
 #include "content/Assets.h"
+#include "content/scenes/MainSceneStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
 #include "platform/view/Rendering.h"
@@ -23,6 +24,7 @@ struct MainMenuLayout {
     Platform::Handle<Platform::GameObject> settingsMenuScreen;
     Platform::Handle<Platform::GameObject> storeScreen;
     Platform::Handle<Platform::GameObject> playerScreen;
+    Platform::Handle<Platform::GameObject> storeControls; // over the store, with its camera
     Platform::Handle<Platform::UiButton> battleButton;
     Platform::Handle<Platform::UiButton> buyButton;
     Platform::Handle<Platform::GameObject> buyOpenLook;  // the buy button while affordable
@@ -45,6 +47,7 @@ struct MainLayout {
     std::vector<GridCellLayout> cells;               // by cell index
     Platform::MaterialRef tileStandard, tileSelected;
     MainMenuLayout menu;
+    StoreLayout store;
     Platform::Handle<Platform::GameObject> managers; // carries the scene's controllers
 };
 

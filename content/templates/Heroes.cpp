@@ -6,6 +6,7 @@
 #include "battle/Weapon.h"
 #include "content/Layers.h"
 #include "content/Scenery.h"
+#include "content/templates/HeroModel.h"
 #include "hero/BasicBehaviour.h"
 #include "hero/HeroNames.h"
 #include "hero/HeroRootMotion.h"
@@ -34,45 +35,34 @@ using Quillnest::Cor::Helpers::HitBoxType;
 
 namespace {
 
-const glm::vec4 kSkin{0.96f, 0.82f, 0.68f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
 const Platform::Clips::HumanoidRig kRig{};
+constexpr float kScale = 1.1f; // of the store's figure, so the hero stands out among soldiers
 
-// The rig, in metres before the hero's scale: hips at 0.9, shoulders 0.5 above them.
-constexpr float kHips = 0.9f;
-constexpr float kShoulder = 0.5f;
-constexpr float kArm = 0.62f;   // shoulder to hand
-constexpr float kBlade = 1.05f; // hand to tip
-
-glm::vec4 Rgba(glm::vec3 c) {
-    return {c, 1.0f};
-}
-
-// A swing of the sword arm below the horizontal, so the blade crosses the body zones of
-// soldiers smaller than the hero. The arm sweeps `arc` degrees in the middle third of the
-// move, winding up before and recovering after.
-ProceduralClip SwingClip(const AttackMove& move, bool twoBlades) {
+// A swing of the weapon arm, the blade leaving the fist forward: raised a little ahead, the
+// arm carries the blade level with the body zones of soldiers smaller than the hero. The arm
+// sweeps `arc` degrees (the torso's turn included) in the middle of the move, winding up
+// before and recovering after.
+ProceduralClip SwingClip(const AttackMove& move) {
     ProceduralClip clip;
     clip.duration = move.duration;
-    const float half = 0.5f * move.arc;
     const float twist = std::min(25.0f, 0.18f * move.arc);
-    const float sweep = half - twist;
-    constexpr float kDown = -62.0f; // pitch of the arm at the hit: forward and a little down
+    const float sweep = 0.5f * move.arc - twist;
+    constexpr float kRaise = -35.0f; // pitch of the arm at the hit
     constexpr float start = 0.3f, hit = 0.45f, end = 0.6f;
     glm::vec3 armStart, armEnd, bodyStart, bodyEnd;
     switch (move.path) {
     case AttackMove::Path::Forehand:
     case AttackMove::Path::Backhand: {
         const float side = move.path == AttackMove::Path::Forehand ? 1.0f : -1.0f;
-        armStart = {kDown, side * sweep, 0};
-        armEnd = {kDown, -side * sweep, 0};
+        armStart = {kRaise, side * sweep, side * 25.0f};
+        armEnd = {kRaise, -side * sweep, -side * 10.0f};
         bodyStart = {0, side * twist, 0};
         bodyEnd = {8, -side * twist, 0};
         break;
     }
-    case AttackMove::Path::Overhead:
-        armStart = {kDown - sweep - 40.0f, 0, 0};
-        armEnd = {kDown + sweep, 0, 0};
+    case AttackMove::Path::Overhead: // from high behind the head down through the front
+        armStart = {kRaise - sweep - 60.0f, 0, 0};
+        armEnd = {kRaise + 0.6f * sweep, 0, 0};
         bodyStart = {-8, 0, 0};
         bodyEnd = {twist, 0, 0};
         break;
@@ -90,23 +80,15 @@ ProceduralClip SwingClip(const AttackMove& move, bool twoBlades) {
                             {1.0f, {0, 0, 0}}});
     clip.Move(kRig.body,
               {{0.0f, {0, 0, 0}}, {start, {0, 0, -0.05f}}, {hit, {0, -0.06f, 0.18f}}, {1.0f, {0, 0, 0}}});
-    // The stance opens with the blow.
+    // The stance opens with the blow; the shield arm draws in out of the way.
     clip.Rotate(kRig.legL, {{0.0f, {0, 0, 0}}, {hit, {-25, 0, 0}}, {1.0f, {0, 0, 0}}});
     clip.Rotate(kRig.legR, {{0.0f, {0, 0, 0}}, {hit, {15, 0, 0}}, {1.0f, {0, 0, 0}}});
-    if (twoBlades) {
-        // The second blade follows half a beat behind, the mirror of the first.
-        const glm::vec3 mirrorStart{armStart.x, -armStart.y, 0}, mirrorEnd{armEnd.x, -armEnd.y, 0};
-        clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}},
-                                {start + 0.08f, mirrorEnd},
-                                {end + 0.08f, mirrorStart, kLinear},
-                                {1.0f, {0, 0, 0}}});
-    } else {
-        clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}}, {hit, {-40, 25, 0}}, {1.0f, {0, 0, 0}}});
-    }
+    clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}}, {hit, {-40, 25, 0}}, {1.0f, {0, 0, 0}}});
     return clip;
 }
 
-// Arms out, the whole figure whirls three times in the spell's 2.7 s.
+// Arms out and a little down, the blade level with the soldiers around, the whole figure
+// whirls three times in the spell's 2.7 s.
 ProceduralClip SpellClip() {
     ProceduralClip clip;
     clip.duration = Cor::Player::PlayerFight::kSpellSeconds;
@@ -115,11 +97,11 @@ ProceduralClip SpellClip() {
                             {0.9f, {0, 1040, 0}, Interpolation::Linear},
                             {1.0f, {0, 1080, 0}}});
     clip.Rotate(kRig.armR,
-                {{0.0f, {0, 0, 0}}, {0.1f, {-15, 0, 85}}, {0.9f, {-15, 0, 85}}, {1.0f, {0, 0, 0}}});
+                {{0.0f, {0, 0, 0}}, {0.1f, {-20, 0, 50}}, {0.9f, {-20, 0, 50}}, {1.0f, {0, 0, 0}}});
     clip.Rotate(kRig.armL,
-                {{0.0f, {0, 0, 0}}, {0.1f, {-15, 0, -85}}, {0.9f, {-15, 0, -85}}, {1.0f, {0, 0, 0}}});
+                {{0.0f, {0, 0, 0}}, {0.1f, {-20, 0, -50}}, {0.9f, {-20, 0, -50}}, {1.0f, {0, 0, 0}}});
     clip.Move(kRig.root,
-              {{0.0f, {0, 0, 0}}, {0.1f, {0, 0.15f, 0}}, {0.9f, {0, 0.15f, 0}}, {1.0f, {0, 0, 0}}});
+              {{0.0f, {0, 0, 0}}, {0.1f, {0, 0.05f, 0}}, {0.9f, {0, 0.05f, 0}}, {1.0f, {0, 0, 0}}});
     return clip;
 }
 
@@ -128,8 +110,8 @@ ProceduralClip SpellClip() {
 ProceduralClip GuardClip() {
     ProceduralClip clip;
     clip.duration = 0.15f;
-    clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}}, {1.0f, {-100, 35, -10}}});
-    clip.Rotate(kRig.armR, {{0.0f, {0, 0, 0}}, {1.0f, {-45, -35, 20}}});
+    clip.Rotate(kRig.armL, {{0.0f, {0, 0, 0}}, {1.0f, {-80, 30, -10}}});
+    clip.Rotate(kRig.armR, {{0.0f, {0, 0, 0}}, {1.0f, {-20, -40, 20}}});
     clip.Rotate(kRig.body, {{0.0f, {0, 0, 0}}, {1.0f, {12, -25, 0}}});
     clip.Rotate(kRig.legL, {{0.0f, {0, 0, 0}}, {1.0f, {-20, 0, -12}}});
     clip.Rotate(kRig.legR, {{0.0f, {0, 0, 0}}, {1.0f, {15, 0, 12}}});
@@ -147,7 +129,7 @@ ProceduralClip ToBattleClip() {
     return clip;
 }
 
-std::shared_ptr<const Platform::AnimatorController> BuildController(const HeroTemplateAsset& hero) {
+std::shared_ptr<const Platform::AnimatorController> BuildController(const HeroAsset& hero) {
     auto c = std::make_shared<Platform::AnimatorController>();
     // Every state but the fall and the victory carries the hero as fast as "Speed" says, so
     // the hero keeps walking while it swings, blocks or whirls.
@@ -162,7 +144,7 @@ std::shared_ptr<const Platform::AnimatorController> BuildController(const HeroTe
     c->AddState("Victory", Platform::Clips::ArmsUp(kRig));
     c->AddState("Fallen", Platform::Clips::FallOver(kRig)).Final();
     for (const AttackMove& move : hero.attackMoves)
-        c->AddState(move.name, SwingClip(move, hero.twoBlades)).RootMotion(Names::Speed, run);
+        c->AddState(move.name, SwingClip(move)).RootMotion(Names::Speed, run);
 
     c->AddTransition("", "Fallen").OnTrigger(Names::Die).Blend(0.1f);
     c->AddTransition("", "Victory").OnTrigger(Names::Stop).Blend(0.2f);
@@ -205,27 +187,6 @@ void AddHitBox(Platform::Scene& scene, const char* name, GameObject& parent, glm
     hitBox.playerFight = fight;
 }
 
-// A blade in the hand at the end of `arm`, along the arm, with its trigger volume. Disarmed
-// until an attack or the spell.
-Cor::Weapons::Weapon& AddBlade(Platform::Scene& scene, const char* name, GameObject& arm,
-                               const HeroTemplateAsset& hero) {
-    GameObject& hand = Part(scene, name, arm, {0, -kArm, 0});
-    MakeMesh(scene, "Grip", &hand, Primitive::Box, {0, 0.02f, 0}, {0.3f, 0.06f, 0.1f}, kGold);
-    MakeMesh(scene, "Blade", &hand, Primitive::Box, {0, -0.5f * kBlade, 0}, {0.07f, kBlade, 0.16f},
-             Rgba(hero.blade));
-    hand.layer = Layers::AlliesWeapon;
-    auto& volume = hand.AddComponent<Platform::BoxCollider>();
-    volume.isTrigger = true;
-    volume.center = {0, -0.5f * kBlade, 0};
-    volume.size = {0.4f, kBlade + 0.2f, 0.75f};
-    volume.SetEnabled(false);
-    auto& weapon = hand.AddComponent<Cor::Weapons::Weapon>();
-    weapon._collisionWeapon = volume;
-    weapon.powerWeapon = hero.power;
-    weapon.isPlayerWeapon = true;
-    return weapon;
-}
-
 GameObject& AddFire(Platform::Scene& scene, GameObject& root) {
     GameObject& fire = Part(scene, HeroParts::EffectFire, root, {0, 0.1f, 0});
     auto& flames = fire.AddComponent<Platform::ParticleSystem>();
@@ -246,11 +207,10 @@ GameObject& AddFire(Platform::Scene& scene, GameObject& root) {
     return fire;
 }
 
-void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroControlsAsset& controls,
+void BuildHero(GameObject& root, const HeroAsset& hero, const HeroControlsAsset& controls,
                const std::shared_ptr<const Platform::AnimatorController>& animator,
                const Platform::Template& blood) {
     Platform::Scene& scene = root.scene();
-    const float s = hero.scale;
     root.name = Quillnest::Cor::SceneNames::Hero;
     root.layer = Layers::Hero;
 
@@ -258,9 +218,9 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     body.mass = 80.0f;
     body.freezeRotation = true; // it turns only to face where the camera looks
     auto& capsule = root.AddComponent<Platform::CapsuleCollider>();
-    capsule.radius = 0.4f * s;
-    capsule.height = 1.9f * s;
-    capsule.center = {0.0f, 0.95f * s, 0.0f};
+    capsule.radius = 0.4f * kScale;
+    capsule.height = 1.9f * kScale;
+    capsule.center = {0.0f, 0.95f * kScale, 0.0f};
     capsule.friction = 0.6f;
     auto& anim = root.AddComponent<Platform::Animator>();
     anim.SetController(animator);
@@ -271,12 +231,12 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     health.healthAmmount = hero.health;
     auto& stats = root.AddComponent<Cor::Player::HeroStats>();
     stats.idHero = hero.idHero;
-    stats._heroType = static_cast<Cor::Helpers::HeroType>(hero.heroType);
-    stats._heroLvl = hero.level;
+    stats._heroType = hero.heroType;
+    stats._heroLvl = static_cast<float>(hero.level);
     stats._heroSpellAmmount = hero.spell;
     stats._heroHealthAmmount = hero.health;
     stats._heroPower = hero.power;
-    stats._heroLvlProgress = hero.progress;
+    stats._heroLvlProgress = 0;
     auto& stat = root.AddComponent<Cor::Player::PlayerStat>();
     auto& fight = root.AddComponent<Cor::Player::PlayerFight>();
     auto& manager = root.AddComponent<Cor::Player::BasicBehaviour>();
@@ -286,54 +246,39 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     root.AddComponent<Cor::Player::PlayerMovement>();
     root.AddComponent<Cor::Player::HeroRootMotion>();
 
-    // The figure: taller than any soldier, a plume, a cape and a gold ring at its feet.
-    GameObject& rig = Part(scene, HeroParts::Rig, root, {0, 0, 0});
-    rig.transform.localScale = glm::vec3(s);
-    const glm::vec4 armour = Rgba(hero.armour), trim = Rgba(hero.trim);
-    MakeMesh(scene, "HeroRing", &root, Primitive::Cylinder, {0, 0.02f, 0}, {1.1f * s, 0.01f, 1.1f * s},
+    // The same figure as in the store, a size larger than any soldier, over a gold ring.
+    GameObject& model = BuildHeroModel(scene, root, hero.heroType);
+    model.transform.localScale *= kScale;
+    MakeMesh(scene, "HeroRing", &root, Primitive::Cylinder, {0, 0.02f, 0}, {1.2f, 0.01f, 1.2f},
              {1.0f, 0.85f, 0.3f, 0.8f});
-    GameObject& torso = Part(scene, kRig.body, rig, {0, kHips, 0});
-    MakeMesh(scene, "Chest", &torso, Primitive::Capsule, {0, 0.28f, 0}, {0.62f, 0.36f, 0.46f}, armour);
-    MakeMesh(scene, "Belt", &torso, Primitive::Box, {0, 0.05f, 0}, {0.6f, 0.12f, 0.44f}, kGold);
-    MakeMesh(scene, "Cape", &torso, Primitive::Box, {0, 0.2f, -0.25f}, {0.48f, 0.8f, 0.04f}, trim * 0.8f);
-    MakeMesh(scene, "PauldronL", &torso, Primitive::Sphere, {-0.34f, kShoulder, 0}, glm::vec3(0.26f), trim);
-    MakeMesh(scene, "PauldronR", &torso, Primitive::Sphere, {0.34f, kShoulder, 0}, glm::vec3(0.26f), trim);
-    GameObject& head = Part(scene, kRig.head, torso, {0, 0.62f, 0});
-    MakeMesh(scene, "Face", &head, Primitive::Sphere, {0, 0.18f, 0}, glm::vec3(0.34f), kSkin);
-    MakeMesh(scene, "Helm", &head, Primitive::Sphere, {0, 0.25f, -0.02f}, {0.38f, 0.26f, 0.38f}, armour);
-    MakeMesh(scene, "Plume", &head, Primitive::Box, {0, 0.46f, -0.04f}, {0.07f, 0.22f, 0.42f}, trim);
+    GameObject& head = *model.FindChild(kRig.head);
+    GameObject& torso = *model.FindChild(kRig.body);
+    GameObject& armR = *model.FindChild(kRig.armR);
+    GameObject& rig = *model.FindChild(kRig.root);
 
-    GameObject& armL = Part(scene, kRig.armL, torso, {-0.36f, kShoulder, 0});
-    GameObject& armR = Part(scene, kRig.armR, torso, {0.36f, kShoulder, 0});
-    for (GameObject* arm : {&armL, &armR})
-        MakeMesh(scene, "Sleeve", arm, Primitive::Capsule, {0, -0.3f, 0}, {0.17f, 0.3f, 0.17f}, armour);
-    for (const auto& [name, x] :
-         {std::pair{kRig.legL.c_str(), -0.15f}, std::pair{kRig.legR.c_str(), 0.15f}}) {
-        GameObject& leg = Part(scene, name, rig, {x, kHips, 0});
-        MakeMesh(scene, "Leg", &leg, Primitive::Capsule, {0, -0.45f, 0}, {0.22f, 0.45f, 0.22f},
-                 armour * 0.75f);
-        MakeMesh(scene, "Boot", &leg, Primitive::Box, {0, -0.85f, 0.06f}, {0.2f, 0.12f, 0.3f}, trim * 0.6f);
-    }
-
-    Cor::Weapons::Weapon& main = AddBlade(scene, HeroParts::WeaponRight, armR, hero);
-    if (hero.twoBlades) {
-        AddBlade(scene, HeroParts::WeaponLeft, armL, hero);
-    } else {
-        GameObject& shield = Part(scene, "Shield", armL, {-0.05f, -0.42f, 0.12f});
-        MakeMesh(scene, "Board", &shield, Primitive::Box, {0, 0, 0}, {0.07f, 0.62f, 0.5f}, trim);
-        MakeMesh(scene, "Boss", &shield, Primitive::Sphere, {-0.05f, 0, 0}, glm::vec3(0.16f), kGold);
-    }
+    // The weapon's volume: along the blade, which leaves the hand forward of the fist.
+    GameObject& blade = Part(scene, HeroParts::WeaponRight, *model.FindChild("HandR"), {0, 0, 0});
+    blade.layer = Layers::AlliesWeapon;
+    auto& volume = blade.AddComponent<Platform::BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = {0, 0, 0.55f};
+    volume.size = {0.4f, 0.7f, 1.2f};
+    volume.SetEnabled(false); // disarmed until an attack or the spell
+    auto& weapon = blade.AddComponent<Cor::Weapons::Weapon>();
+    weapon._collisionWeapon = volume;
+    weapon.powerWeapon = hero.power;
+    weapon.isPlayerWeapon = true;
 
     // Body zones, each moving with its part.
     AddHitBox(scene, "HitHead", head, {0, 0.2f, 0}, glm::vec3(0.42f), HitBoxType::Head, health, fight, blood);
-    AddHitBox(scene, "HitHips", torso, {0, 0.2f, 0}, {0.66f, 0.8f, 0.5f}, HitBoxType::Hips, health, fight,
+    AddHitBox(scene, "HitHips", torso, {0, 0.25f, 0}, {0.62f, 0.8f, 0.48f}, HitBoxType::Hips, health, fight,
               blood);
     AddHitBox(scene, "HitArm", armR, {0, -0.3f, 0}, {0.24f, 0.6f, 0.24f}, HitBoxType::Arm, health, fight,
               blood);
     AddHitBox(scene, "HitLeg", rig, {0, 0.45f, 0}, {0.55f, 0.9f, 0.4f}, HitBoxType::Leg, health, fight,
               blood);
 
-    GameObject& sparks = Part(scene, "BlockSparks", armL, {0, -0.4f, 0.25f});
+    GameObject& sparks = Part(scene, "BlockSparks", *model.FindChild("HandL"), {0, 0.1f, 0.25f});
     auto& block = sparks.AddComponent<Platform::ParticleSystem>();
     block.color = {0.75f, 0.9f, 1.0f, 1.0f};
     block.burstCount = 16;
@@ -351,19 +296,19 @@ void BuildHero(GameObject& root, const HeroTemplateAsset& hero, const HeroContro
     fight.effectFire = fire;
     fight.isTutorial = false;
     stat._health = health;
-    stat._weapon = main;
+    stat._weapon = weapon;
     stat._heroStats = stats;
 }
 
 } // namespace
 
-std::shared_ptr<const Platform::AnimatorController> HeroAnimator(const HeroTemplateAsset& hero) {
+std::shared_ptr<const Platform::AnimatorController> HeroAnimator(const HeroAsset& hero) {
     return BuildController(hero);
 }
 
 std::vector<Platform::Template> HeroTemplates(const Assets& assets, const Platform::Template& bloodSplash) {
     std::vector<Platform::Template> templates;
-    for (const HeroTemplateAsset& hero : assets.heroes.heroes) {
+    for (const HeroAsset& hero : assets.heroes.heroes) {
         auto animator = BuildController(hero);
         const HeroControlsAsset controls = assets.heroes.controls;
         templates.push_back([hero, controls, animator, bloodSplash](GameObject& root) {

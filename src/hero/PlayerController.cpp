@@ -2,6 +2,8 @@
 
 #include "shared/SaveKeys.h"
 
+#include <string>
+
 namespace Quillnest::Cor::Player {
 
 Platform::SceneSlot<PlayerController> PlayerController::Instance{"PlayerController"};

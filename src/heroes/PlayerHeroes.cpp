@@ -6,8 +6,14 @@
 namespace Quillnest::Cor::Player {
 
 HeroStats* PlayerHeroes::First(Helpers::HeroType heroType) const {
-    for (const auto& stats : heroStats)
-        if (HeroStats* s = stats.Get(); s && s->Type() == heroType) return s;
+    for (const auto& stats : heroStats) {
+        HeroStats* s = stats.Get();
+        if (!s || s->Type() != heroType) continue;
+        // A figure hidden before its first frame has not started yet: without its saved values
+        // it would show, and then save, the scene's.
+        s->EnsureLoaded();
+        return s;
+    }
     return nullptr;
 }
 

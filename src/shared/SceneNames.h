@@ -12,6 +12,8 @@ inline constexpr const char* MainCamera = "MainCamera";     // each scene's came
 inline constexpr const char* GridTrigger = "GridTrigger";   // tag of a grid cell's trigger volume
 inline constexpr const char* HitTrigger = "HitTrigger";     // tag of a fighter's hit box colliders
 inline constexpr const char* SliderHealth = "SliderHealth"; // the hero's health bar in battle
+// The trigger of a store figure's animator that starts its run to battle (scene 2).
+inline constexpr const char* RunTrigger = "Run";
 
 // Named scene points (kind "cell"): "cell:N" is the spawn point of the grid cell whose
 // indexPlatform is N, as in a script's drag line.

@@ -90,7 +90,9 @@ std::vector<Case> Cases() {
                              std::ofstream(p) << text;
                          })};
          },
-         3, "heroes.json: field \"heroes[0].attackMoves[1].path\": expected Forehand, Backhand or Overhead"},
+         3,
+         "heroes.json: field \"heroes[0].attackMoves[1].path\": expected \"Forehand\", \"Backhand\" or "
+         "\"Overhead\""},
         {"asset file nested 4 MiB deep",
          [](const TempDir& d) {
              return Args{"--assets", AssetsWith(d, "settings.json", [](const fs::path& p) {

@@ -236,4 +236,40 @@ TEST(Runner, DragFromACellTheSceneDoesNotNameIsSkipped) {
     }
 }
 
+// The store's script names reach its controls: buying hero 2 selects it, and every fifth
+// upgrade of a hero, whatever the stat, shows one more level.
+TEST(Runner, ScriptBuysHeroTwoInTheStoreAndItsFifthUpgradeRaisesItsLevel) {
+    TempDir dir;
+    const std::string script = dir.Write("store.txt", "1.0 click StoreOpenButton\n"
+                                                      "2.2 click HeroNextButton\n"
+                                                      "+0.2 click HeroNextButton\n"
+                                                      "+0.2 click HeroButton2\n"
+                                                      "+0.2 click PowerUpgrade2\n"
+                                                      "+0.2 click PowerUpgrade2\n"
+                                                      "+0.2 click HealthUpgrade2\n"
+                                                      "+0.2 click SpellUpgrade2\n"
+                                                      "+0.2 probe LevelText\n"
+                                                      "+0.2 click SpellUpgrade2\n"
+                                                      "+0.2 probe LevelText\n"
+                                                      "+0.2 quit\n");
+    RunResult run = RunRanks({"--headless", "--scene", "2", "--script", script, "--save", dir.File("s.db"),
+                              "--set", "ammountCrystall=int:100000", "--dump-save"},
+                             dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<int> levels;
+    int owned = 0;
+    for (const auto& l : run.lines) {
+        if (l.find("probe LevelText active") != std::string::npos) {
+            const auto quote = l.find("text \"");
+            ASSERT_NE(quote, std::string::npos) << l;
+            levels.push_back(std::stoi(l.substr(quote + 6)));
+        }
+        if (l.rfind("isOpenSkin", 0) == 0 && l.find(" bool true") != std::string::npos) ++owned;
+    }
+    EXPECT_TRUE(run.Has("indexHero int 2")) << run.out;
+    EXPECT_EQ(owned, 1) << "the bought hero's ownership is saved";
+    ASSERT_EQ(levels.size(), 2u) << run.out;
+    EXPECT_EQ(levels[1], levels[0] + 1);
+}
+
 } // namespace E2E

@@ -54,27 +54,34 @@ inline Content::Assets TestAssets() {
     // Twenty armies, the formations in turn: army i has 2 + i / 2 soldiers of level 1 + i / 3.
     for (int i = 0; i < 20; ++i)
         a.army.levels.push_back({i % 3, std::vector<int>(static_cast<size_t>(2 + i / 2), 1 + i / 3)});
-    // Four heroes of different reach: index k has k + 2 attack moves but the last, which has two.
+    // Hero i is "H<i>" of type i at level i + 1, hero 0 owned and selected; every upgrade list
+    // has three steps costing 10, 20 and 30 crystals.
+    a.heroes.selectedHero = 0;
+    for (size_t i = 0; i < a.heroes.heroes.size(); ++i) {
+        Content::HeroAsset& h = a.heroes.heroes[i];
+        const float n = static_cast<float>(i);
+        h.idHero = "H" + std::to_string(i);
+        h.name = "HERO " + std::to_string(i);
+        h.heroType = static_cast<Quillnest::Cor::Helpers::HeroType>(i);
+        h.level = static_cast<int>(i) + 1;
+        h.spell = 10.0f + n;
+        h.health = 100.0f + 10.0f * n;
+        h.power = 10.0f + n;
+        h.owned = i == 0;
+        h.price = i == 0 ? 0 : 100 * static_cast<int>(i);
+        h.spellUpgrades = {{10, 20, 30}, {9.5f, 9.0f, 8.5f}};
+        h.healthUpgrades = {{10, 20, 30}, {150.0f, 200.0f, 250.0f}};
+        h.powerUpgrades = {{10, 20, 30}, {12.0f, 14.0f, 16.0f}};
+    }
+    // Hero k swings k + 2 moves but the last, which has two; they all run at 4.5 m/s.
     using Move = Content::AttackMove;
     const Move::Path paths[] = {Move::Path::Forehand, Move::Path::Backhand, Move::Path::Overhead};
     for (size_t k = 0; k < a.heroes.heroes.size(); ++k) {
-        Content::HeroTemplateAsset& hero = a.heroes.heroes[k];
-        hero.idHero = "Hero" + std::to_string(k);
-        hero.title = "Hero " + std::to_string(k);
-        hero.heroType = static_cast<int>(k);
-        hero.level = 1.0f;
-        hero.spell = 10.0f;
-        hero.health = 300.0f + 50.0f * static_cast<float>(k);
-        hero.power = 25.0f;
-        hero.progress = 0;
+        Content::HeroAsset& h = a.heroes.heroes[k];
         const size_t moves = k == 3 ? 2 : k + 2;
         for (size_t m = 0; m < moves; ++m)
-            hero.attackMoves.push_back({"Move" + std::to_string(m), paths[m % 3], 150.0f, 0.7f});
-        hero.runSpeed = 4.5f;
-        hero.armour = glm::vec3(0.8f);
-        hero.trim = glm::vec3(0.2f, 0.3f, 0.9f);
-        hero.scale = 1.1f;
-        hero.twoBlades = k == 2;
+            h.attackMoves.push_back({"Move" + std::to_string(m), paths[m % 3], 150.0f, 0.7f});
+        h.runSpeed = 4.5f;
     }
     a.heroes.controls.dilayAttack = 0.5f;
     a.heroes.controls.fieldOfView = 55.0f;

@@ -93,6 +93,20 @@ TEST(GameScreens, EverySceneDrawsItsContent) {
     }
 }
 
+TEST(GameScreens, TheHeroStoreDrawsItsFigureAndMenu) {
+    E2E::TempDir dir;
+    const std::string script = dir.Write("store.txt", "1.0 click StoreOpenButton\n");
+    Shot shot = RunScene("store", {"--scene", "2", "--frames", "300", "--script", script, "--set",
+                                   "ammountCrystall=int:5000"});
+    ASSERT_EQ(shot.exitCode, 0);
+    ASSERT_FALSE(shot.image.empty());
+    EXPECT_LT(DominantShare(shot.image), 0.6);
+    ExpectColour(shot.image, {0.30f, 0.78f, 0.36f, 1.0f}, "affordable upgrade buttons", 20000);
+    ExpectColour(shot.image, {1.00f, 0.80f, 0.20f, 1.0f}, "the selected hero's button", 8000);
+    ExpectColour(shot.image, {0.90f, 0.30f, 0.28f, 1.0f}, "close button", 1500);
+    ExpectColour(shot.image, {0.36f, 0.30f, 0.62f, 1.0f}, "the column's top", 1000);
+}
+
 TEST(GameScreens, ScriptedDragInTheWindowMergesTwoSoldiers) {
     E2E::TempDir dir;
     const std::string script = dir.Write("drag.txt", "0.5 drag cell:0 cell:1 0.5\n");
