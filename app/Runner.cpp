@@ -216,6 +216,8 @@ int RunRanks(const std::vector<std::string>& args) {
     int code = kExitOk;
     {
         Session session(options, *store, std::move(*script));
+        // A player at the window steers the hero with the keys; a script uses the joysticks.
+        session.engine().SetDesktopControls(windowed && options.scriptPath.empty());
         session.Launch(*assets);
         // The same frame driver runs both ways, so a script and its trace are the same in
         // the window and headless. Only the step differs: the window's real frame time,

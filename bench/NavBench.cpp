@@ -10,6 +10,7 @@
 // Counters: frame_pct = share of a 60 fps frame (16.7 ms), allocs_per_frame = heap
 // allocations (Detour's and operator new) per frame once running.
 
+#include "HeapCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-long long g_allocs = 0;
+long long& g_allocs = Bench::HeapAllocations();
 
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
     ++g_allocs;
@@ -166,17 +167,3 @@ void AgentsFrame(benchmark::State& state) {
 BENCHMARK(AgentsFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
-
-// Counts the C++ heap allocations of the whole benchmark program, for allocs_per_frame.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // these pair malloc with free throughout
-void* operator new(size_t size) {
-    ++g_allocs;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}

@@ -236,6 +236,13 @@ Icon IconForSprite(std::string_view sprite) {
     return Icon::None;
 }
 
+bool SpriteGlows(std::string_view sprite) {
+    std::string name(sprite);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return Has(name, {"glow"});
+}
+
 void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::vec4 color) {
     if (size < 2.0f || color.w <= 0.0f || icon == Icon::None) return;
     const bool white = color.x > 0.98f && color.y > 0.98f && color.z > 0.98f;

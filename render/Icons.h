@@ -12,6 +12,8 @@ enum class Icon { None, Coin, Crystal, Gear, Sword, Shield, Spell, Lock, Heart, 
 
 // By a word in the name, case ignored: "coin", "Icon_Crystal", "settingsGear", ...
 Icon IconForSprite(std::string_view sprite);
+// A name with "glow" in it ("spellGlow") is the lit picture of its icon: a ready or held control.
+bool SpriteGlows(std::string_view sprite);
 
 // Draws the icon to fit a square of `size` pixels around `center`. A white `color` keeps the
 // icon's own colours; any other colour paints the icon's main part (its details keep theirs).

@@ -50,6 +50,12 @@ void UiPainter::DrawImage(const UiImage& image, glm::vec2 min, glm::vec2 max) {
     if (fill <= 0.0f || image.color.w <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
 
     if (const Icon icon = IconForSprite(image.sprite); icon != Icon::None) {
+        if (SpriteGlows(image.sprite)) {
+            const glm::vec2 c = (min + max) * 0.5f;
+            const float r = 0.5f * std::min(size.x, size.y);
+            list->AddCircleFilled(Im(c), r * 1.25f, ToColor({1.0f, 0.85f, 0.3f, 0.35f * image.color.w}), 40);
+            list->AddCircleFilled(Im(c), r * 0.95f, ToColor({1.0f, 0.95f, 0.6f, 0.45f * image.color.w}), 40);
+        }
         if (fill < 1.0f) ClipToFill(list, min, max, fill);
         DrawIcon(list, icon, (min + max) * 0.5f, std::min(size.x, size.y), image.color);
         if (fill < 1.0f) list->PopClipRect();

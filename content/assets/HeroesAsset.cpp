@@ -40,6 +40,26 @@ UpgradeSteps ReadSteps(const AssetJson& json, const AssetJson::Json& hero, const
     return steps;
 }
 
+std::vector<AttackMove> ReadMoves(const AssetJson& json, const AssetJson::Json& hero, const std::string& at) {
+    const std::string path = at + ".attackMoves";
+    const auto& list = json.Array(hero, "attackMoves", 2, 8, path);
+    std::vector<AttackMove> moves;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = path + "[" + std::to_string(i) + "]";
+        AttackMove move;
+        move.name = json.Name(list[i], "name", 32, "", where + ".name");
+        for (const AttackMove& earlier : moves)
+            if (earlier.name == move.name)
+                json.Fail(where + ".name", "a name no other move of this hero has");
+        move.path = static_cast<AttackMove::Path>(
+            json.Choice(list[i], "path", {"Forehand", "Backhand", "Overhead"}, where + ".path"));
+        move.arc = json.Float(list[i], "arc", 30.0f, 300.0f, where + ".arc");
+        move.duration = json.Float(list[i], "duration", 0.2f, 3.0f, where + ".duration");
+        moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
 } // namespace
 
 HeroesAsset ReadHeroesAsset(const AssetJson& json) {
@@ -70,10 +90,17 @@ HeroesAsset ReadHeroesAsset(const AssetJson& json) {
         hero.spellUpgrades = ReadSteps(json, h, "spellUpgrades", kSpell, at);
         hero.healthUpgrades = ReadSteps(json, h, "healthUpgrades", kHealth, at);
         hero.powerUpgrades = ReadSteps(json, h, "powerUpgrades", kPower, at);
+        hero.attackMoves = ReadMoves(json, h, at);
+        hero.runSpeed = json.Float(h, "runSpeed", 0.5f, 20.0f, at + ".runSpeed");
     }
     asset.selectedHero = json.Int(json.root(), "selectedHero", 0, HeroesAsset::kHeroCount - 1);
     if (!asset.heroes[static_cast<size_t>(asset.selectedHero)].owned)
         json.Fail("selectedHero", "a hero owned from the start");
+    const AssetJson::Json& controls = json.Field(json.root(), "controls", "controls");
+    asset.controls.dilayAttack = json.Float(controls, "dilayAttack", 0.05f, 5.0f, "controls.dilayAttack");
+    asset.controls.fieldOfView = json.Float(controls, "fieldOfView", 20.0f, 120.0f, "controls.fieldOfView");
+    asset.controls.runFov = json.Float(controls, "runFov", 20.0f, 120.0f, "controls.runFov");
+    asset.controls.timeSprint = json.Float(controls, "timeSprint", 0.0f, 30.0f, "controls.timeSprint");
     return asset;
 }
 

@@ -9,8 +9,9 @@
 #include "content/Scenery.h"
 #include "content/UiKit.h"
 #include "content/templates/ArmySoldiers.h"
+#include "content/templates/BloodSplash.h"
 #include "content/templates/Coins.h"
-#include "content/templates/HeroStandIn.h"
+#include "content/templates/Heroes.h"
 #include "content/templates/Locations.h"
 #include "economy/RewardController.h"
 #include "economy/Wallet.h"
@@ -19,6 +20,12 @@
 #include "flow/LocationSpawner.h"
 #include "flow/UIManager.h"
 #include "grid/PlayerUnitsManager.h"
+#include "hero/AttackButton.h"
+#include "hero/BlockButton.h"
+#include "hero/JoysctickControll.h"
+#include "hero/PlayerController.h"
+#include "hero/SpellButton.h"
+#include "hero/ThirdPersonOrbitCamBasic.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "settings/SettingsController.h"
@@ -46,9 +53,16 @@ const glm::vec3 kHeroPlace{0.0f, 0.0f, -9.5f};
 
 // Layout: the scene's objects, what they look like and where they stand.
 
-void LayOutArena(Platform::Scene& scene, BattleLayout& layout) {
-    MakeCamera(scene, Names::MainCamera, nullptr, {0.0f, 13.0f, -18.0f}, {0.0f, 0.0f, 1.0f}, 50.0f)
-        .background = {0.55f, 0.72f, 0.90f, 1.0f};
+void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& layout) {
+    // The battle camera orbits the hero; it starts behind the hero's spawn point. Its aim
+    // object, far ahead of it, is what the hero turns to face.
+    auto& camera = MakeCamera(scene, Names::MainCamera, nullptr, kHeroPlace + glm::vec3(0.0f, 1.7f, -3.0f),
+                              kHeroPlace + glm::vec3(0.0f, 1.7f, 0.0f), assets.heroes.controls.fieldOfView);
+    camera.background = {0.55f, 0.72f, 0.90f, 1.0f};
+    layout.camera = camera.gameObject();
+    GameObject& aim = scene.CreateObject("CameraAim", &camera.gameObject());
+    aim.transform.localPosition = {0.0f, 0.0f, 30.0f};
+    layout.cameraAim = aim;
     GameObject& ground = scene.CreateObject("ArenaGround");
     ground.layer = Layers::Ground;
     auto& floor = ground.AddComponent<Platform::BoxCollider>();
@@ -140,6 +154,43 @@ void WireRoster(const BattleLayout& layout, const Assets& assets) {
             {Cor::Helpers::UnitType::NullUnit, layout.slots[i], static_cast<int>(i)});
 }
 
+// The hero and what steers it: the selected hero comes into being at its spawn point while the
+// scene is being created; the camera, the sticks and the buttons find it at their start.
+void WireHero(const BattleLayout& layout, const Assets& assets) {
+    const BattleUiLayout& ui = layout.ui;
+    auto& cam = layout.camera->AddComponent<Cor::Player::ThirdPersonOrbitCamBasic>();
+    cam.lookJoystick = ui.camJoystick;
+    cam.upJoystick = ui.camJoystick;
+    // Far enough behind and above to see the soldiers the hero runs at.
+    cam.pivotOffset = {0.0f, 2.2f, 0.0f};
+    cam.camOffset = {0.0f, 0.5f, -6.5f};
+    cam.angleV = 14.0f;
+    cam.cameraCanvas = ui.cameraCanvas;
+    cam.aimCam = layout.cameraAim;
+
+    auto& spawn = layout.heroSpawn->AddComponent<Cor::Player::PlayerController>();
+    spawn.isMain = false;
+    spawn.prefabHeroes = HeroTemplates(assets, BloodSplash());
+
+    layout.managers->AddComponent<Cor::JoysctickControll>().movementJoystick = ui.moveJoystick;
+
+    auto& attack = ui.attackButton->gameObject().AddComponent<Cor::AttackButton>();
+    attack.dilayAttack = assets.heroes.controls.dilayAttack;
+    OnClick<Cor::AttackButton>(*ui.attackButton, attack, [](Cor::AttackButton& a) { a.Attack(); });
+
+    auto& block = ui.blockButton->gameObject().AddComponent<Cor::BlockButton>();
+    block.imgButton = ui.blockIcon;
+    block.standartButtonSprite = "shield";
+    block.selectedButtonSprite = "shieldGlow";
+
+    auto& spell = ui.spellButton->gameObject().AddComponent<Cor::SpellButton>();
+    spell.buttonImg = ui.spellIcon;
+    spell.standart = "spell";
+    spell.spell = "spellGlow";
+    spell.sliderSpell = ui.spellCharge;
+    OnClick<Cor::SpellButton>(*ui.spellButton, spell, [](Cor::SpellButton& s) { s.CastSpell(); });
+}
+
 } // namespace
 
 Cor::Money::RewardController& WireRewards(GameObject& managers, const BattleUiLayout& ui,
@@ -168,14 +219,14 @@ Cor::Money::RewardController& WireRewards(GameObject& managers, const BattleUiLa
 
 BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets) {
     BattleLayout layout;
-    LayOutArena(scene, layout);
+    LayOutArena(scene, assets, layout);
     LayOutArmies(scene, assets, layout);
     layout.ui = LayOutBattleUi(scene, assets.rewards.battle);
     layout.managers = scene.CreateObject("Managers");
     return layout;
 }
 
-void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets) {
+void WireBattleScene(Platform::Scene& /*scene*/, const BattleLayout& layout, const Assets& assets) {
     const BattleUiLayout& ui = layout.ui;
     GameObject& managers = *layout.managers;
 
@@ -224,7 +275,7 @@ void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const A
     controller._analyticsController = analytics;
     controller.isTutorialBattle = false;
 
-    scene.Instantiate(HeroStandIn(assets), layout.heroSpawn->transform.position(), glm::quat(1, 0, 0, 0));
+    WireHero(layout, assets);
     WireRoster(layout, assets);
 }
 

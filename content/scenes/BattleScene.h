@@ -25,7 +25,9 @@ struct BattleLayout {
     std::vector<Platform::Handle<Platform::GameObject>> linePoints, circlePoints, trianglePoints;
     Platform::Handle<Platform::GameObject> formation;          // the allied roster's slots below it
     std::vector<Platform::Handle<Platform::GameObject>> slots; // one per grid cell, by index
-    Platform::Handle<Platform::GameObject> heroSpawn;
+    Platform::Handle<Platform::GameObject> heroSpawn;          // where the selected hero comes into being
+    Platform::Handle<Platform::GameObject> camera;             // the battle camera, which orbits the hero
+    Platform::Handle<Platform::GameObject> cameraAim;          // far ahead of the camera: the hero faces it
     BattleUiLayout ui;
     Platform::Handle<Platform::GameObject> managers; // carries the scene's controllers
 };

@@ -148,21 +148,39 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward)
     ui.leftJoystickScreen = Hidden(Panel(scene, "LeftJoystickScreen", canvas));
     GameObject& move =
         Box(scene, Names::MoveJoystick, *ui.leftJoystickScreen, {{0.0f, 1.0f}, {0, 0}, {560, 420}, {0, 1}});
-    move.AddComponent<Platform::Joystick>();
+    ui.moveJoystick = move.AddComponent<Platform::Joystick>();
+    ui.moveJoystick->handleRange = 0.3f;
     ui.rightJoystickScreen = Hidden(Panel(scene, "RightJoystickScreen", canvas));
     GameObject& look =
         Box(scene, Names::CamJoystick, *ui.rightJoystickScreen, {{1.0f, 0.5f}, {0, 0}, {420, 300}, {1, 1}});
-    look.AddComponent<Platform::Joystick>();
+    ui.camJoystick = look.AddComponent<Platform::Joystick>();
+    ui.camJoystick->handleRange = 0.4f;
     ui.controllScreen = Hidden(Panel(scene, "ControllScreen", canvas));
     auto& attack = Button(scene, Names::AttackButton, *ui.controllScreen,
                           {{1.0f, 1.0f}, {-130, -120}, {150, 150}}, Colors::Red, "");
     Image(scene, "AttackIcon", attack.gameObject(), {{0.5f, 0.5f}, {0, 0}, {90, 90}}, Colors::White, "sword");
-    auto& block = Button(scene, Names::BlockButton, *ui.controllScreen,
-                         {{1.0f, 1.0f}, {-300, -85}, {115, 115}}, Colors::Blue, "");
-    Image(scene, "BlockIcon", block.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, Colors::White, "shield");
+    ui.attackButton = attack;
+    // The block button rests at 2.11 times this size and shrinks while held.
+    auto& block = Button(scene, Names::BlockButton, *ui.controllScreen, {{1.0f, 1.0f}, {-300, -85}, {55, 55}},
+                         Colors::Blue, "");
+    block.transform().localScale = glm::vec3(2.11f);
+    ui.blockButton = block;
+    ui.blockIcon = Image(scene, "BlockIcon", block.gameObject(), {{0.5f, 0.5f}, {0, 0}, {34, 34}},
+                         Colors::White, "shield");
     auto& spell = Button(scene, Names::SpellButton, *ui.controllScreen,
                          {{1.0f, 1.0f}, {-110, -290}, {115, 115}}, Colors::Crystal, "");
-    Image(scene, "SpellIcon", spell.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}}, Colors::White, "spell");
+    ui.spellButton = spell;
+    ui.spellIcon = Image(scene, "SpellIcon", spell.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}},
+                         Colors::White, "spell");
+    ui.spellCharge =
+        Bar(scene, "SpellCharge", spell.gameObject(), {{0.5f, 1.0f}, {0, 22}, {120, 18}}, Colors::Crystal);
+    ui.spellCharge->wholeNumbers = false;
+    ui.spellCharge->SetValue(0.0f);
+
+    // What the battle camera shows while the battle runs: where the hero is heading.
+    ui.cameraCanvas = Hidden(Panel(scene, "CameraCanvas", canvas));
+    Image(scene, "AimMark", *ui.cameraCanvas, {{0.5f, 0.5f}, {0, -40}, {18, 18}}, {1.0f, 1.0f, 1.0f, 0.6f},
+          "", Platform::UiImage::Shape::Circle);
 
     // The battle's end.
     const Result win = ResultPanel(scene, canvas, "WinScreen", "VICTORY!", Colors::Gold, "Win");

@@ -40,6 +40,17 @@ struct BattleUiLayout {
     // icons they fly to.
     std::vector<Platform::Handle<Platform::GameObject>> coinPoints, crystallPoints;
     Platform::Handle<Platform::GameObject> moneyPoint, crystallPoint;
+
+    // The hero's controls, and the overlay that the battle camera shows while the battle runs.
+    Platform::Handle<Platform::Joystick> moveJoystick;
+    Platform::Handle<Platform::Joystick> camJoystick;
+    Platform::Handle<Platform::UiButton> attackButton;
+    Platform::Handle<Platform::UiButton> blockButton;
+    Platform::Handle<Platform::UiImage> blockIcon;
+    Platform::Handle<Platform::UiButton> spellButton;
+    Platform::Handle<Platform::UiImage> spellIcon;
+    Platform::Handle<Platform::UiSlider> spellCharge;
+    Platform::Handle<Platform::GameObject> cameraCanvas;
 };
 
 // With as many spawn points as the scene's larger rewards need.

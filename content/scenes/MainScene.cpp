@@ -13,6 +13,7 @@
 #include "grid/GridPlatform.h"
 #include "grid/PlayerUnitsManager.h"
 #include "grid/UnitsButton.h"
+#include "hero/PlayerController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/NamedPoints.h"
 #include "settings/Sensetivety.h"
@@ -250,6 +251,9 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
     auto& settings = managers.AddComponent<Cor::Settings::SettingsController>();
     settings.isOffVibration = assets.settings.vibrationOff;
     settings.sensetivety = assets.settings.sensitivity;
+
+    // The hero selection, which the store reads and changes; no hero is created here.
+    managers.AddComponent<Cor::Player::PlayerController>().isMain = true;
 
     auto& wallet = managers.AddComponent<Cor::Money::Wallet>();
     wallet.textAmmountMoney = menu.moneyText;

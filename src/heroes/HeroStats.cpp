@@ -44,6 +44,7 @@ void HeroStats::UpgradePower(float number) {
 
 void HeroStats::Save() {
     Platform::SaveStore& store = engine().save();
+    Platform::SaveGroup group(store); // the five keys of a hero are one commit
     store.SaveFloat(SaveKeys::HeroLvl(idHero), _heroLvl);
     store.SaveFloat(SaveKeys::HeroSpellAmmount(idHero), _heroSpellAmmount);
     store.SaveFloat(SaveKeys::HeroHealthAmmount(idHero), _heroHealthAmmount);

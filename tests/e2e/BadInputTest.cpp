@@ -81,6 +81,18 @@ std::vector<Case> Cases() {
                          AssetsWith(d, "soldiers.json", [](const fs::path& p) { fs::create_symlink(p, p); })};
          },
          3, "soldiers.json: cannot be read: "},
+        {"hero with a move of no known swing",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "heroes.json", [](const fs::path& p) {
+                             std::ifstream in(fs::path(RANKS_ASSETS_SOURCE) / "heroes.json");
+                             std::string text((std::istreambuf_iterator<char>(in)), {});
+                             text.replace(text.find("\"Overhead\""), 10, "\"Upward\"");
+                             std::ofstream(p) << text;
+                         })};
+         },
+         3,
+         "heroes.json: field \"heroes[0].attackMoves[1].path\": expected \"Forehand\", \"Backhand\" or "
+         "\"Overhead\""},
         {"asset file nested 4 MiB deep",
          [](const TempDir& d) {
              return Args{"--assets", AssetsWith(d, "settings.json", [](const fs::path& p) {

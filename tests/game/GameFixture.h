@@ -75,6 +75,20 @@ inline Content::Assets TestAssets() {
         h.healthUpgrades = {{10, 20, 30}, {150.0f, 200.0f, 250.0f}};
         h.powerUpgrades = {{10, 20, 30}, {12.0f, 14.0f, 16.0f}};
     }
+    // Hero k swings k + 2 moves but the last, which has two; they all run at 4.5 m/s.
+    using Move = Content::AttackMove;
+    const Move::Path paths[] = {Move::Path::Forehand, Move::Path::Backhand, Move::Path::Overhead};
+    for (size_t k = 0; k < a.heroes.heroes.size(); ++k) {
+        Content::HeroAsset& h = a.heroes.heroes[k];
+        const size_t moves = k == 3 ? 2 : k + 2;
+        for (size_t m = 0; m < moves; ++m)
+            h.attackMoves.push_back({"Move" + std::to_string(m), paths[m % 3], 150.0f, 0.7f});
+        h.runSpeed = 4.5f;
+    }
+    a.heroes.controls.dilayAttack = 0.5f;
+    a.heroes.controls.fieldOfView = 55.0f;
+    a.heroes.controls.runFov = 70.0f;
+    a.heroes.controls.timeSprint = 1.5f;
     return a;
 }
 

@@ -74,7 +74,13 @@ TEST(GameScreens, EverySceneDrawsItsContent) {
          {Colour("allied bar", {0.30f, 0.58f, 1.00f, 1.0f}, 1500),
           Colour("enemy bar", {0.92f, 0.26f, 0.22f, 1.0f}, 1500),
           Colour("attack button", {0.90f, 0.30f, 0.28f, 1.0f}),
-          Colour("level 5 soldier", {0.90f, 0.35f, 0.30f, 1.0f}, 60)}},
+          Colour("level 5 soldier", {0.90f, 0.35f, 0.30f, 1.0f}, 60),
+          // The hero from behind, over the gold ring at its feet; the hero's health bar.
+          {"hero's ring", [](Pixel p) { return p.r > 200 && p.g > 170 && p.b < 110 && p.r - p.b > 120; },
+           6000},
+          {"hero's armour", [](Pixel p) { return p.r > 175 && p.g > 175 && p.b > 185 && p.b - p.r < 40; },
+           2000},
+          Colour("hero's health", {0.36f, 0.86f, 0.36f, 1.0f}, 1500)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,6 +72,8 @@ public:
     UiWidget* WidgetAt(glm::vec2 point) const;
     glm::vec2 keyboardAxes() const override { return keyboardAxes_; }
     void SetKeyboardAxes(glm::vec2 axes) { keyboardAxes_ = axes; }
+    bool desktopControls() const override { return desktopControls_; }
+    void SetDesktopControls(bool desktop) { desktopControls_ = desktop; }
 
     // Runs one frame of `dt` seconds. Runs step through a FrameDriver, which feeds outside
     // input (a script) around each frame the same way with a window and without.
@@ -98,6 +100,7 @@ private:
     long long fixedSteps_ = 0;
     glm::vec2 screenSize_{1280.0f, 720.0f};
     glm::vec2 keyboardAxes_{0.0f};
+    bool desktopControls_ = false;
     PhysicsLayers physicsLayers_;
 
     std::map<int, SceneBuilder> builders_;

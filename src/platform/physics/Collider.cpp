@@ -40,6 +40,7 @@ void Collider::MakeBody() {
     desc.mass = rb ? rb->mass : 1.0f;
     desc.friction = friction;
     desc.useGravity = rb ? rb->useGravity : false;
+    desc.freezeRotation = rb && rb->freezeRotation;
     body_ =
         physics.world().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
     physics.Register(body_, *this);

@@ -71,6 +71,7 @@ public:
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
+    bool freezeRotation = false; // read when its colliders wake: the body never turns
 
     // Colliders that woke before this body was added, or as part of a body further up,
     // become part of it: its kind and its mass.

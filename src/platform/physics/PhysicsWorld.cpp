@@ -298,6 +298,8 @@ struct PhysicsWorld::Impl {
             break;
         }
         rigid.setCollisionFlags(flags);
+        rigid.setAngularFactor(body.IsDynamic() && body.desc.freezeRotation ? 0.0f : 1.0f);
+        if (!body.IsDynamic() || body.desc.freezeRotation) rigid.setAngularVelocity(btVector3(0, 0, 0));
         if (!body.IsDynamic()) {
             rigid.setLinearVelocity(btVector3(0, 0, 0));
             rigid.setAngularVelocity(btVector3(0, 0, 0));

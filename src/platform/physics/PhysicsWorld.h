@@ -33,6 +33,7 @@ struct BodyDesc {
     float mass = 1.0f;
     float friction = 0.6f;
     bool useGravity = true;
+    bool freezeRotation = false; // a dynamic body that never turns by itself (a walker upright)
 };
 
 using BodyId = std::uint32_t; // 0 is never a valid id

@@ -37,6 +37,9 @@ public:
     virtual glm::vec2 screenSize() const = 0;
     // Horizontal and vertical keyboard axes (arrows / WASD), each -1..1.
     virtual glm::vec2 keyboardAxes() const = 0;
+    // A player at a desktop, with keys to steer by: the window without an input script. Off
+    // headless and whenever a script plays, so a script gives the same game everywhere.
+    virtual bool desktopControls() const = 0;
 
     // Every traced happening ("scene 2", "save key int 5", ...) without its time stamp.
     virtual void Trace(const std::string& line) const = 0;

@@ -12,8 +12,12 @@ namespace {
 constexpr float kShortestLoop = 0.01f; // seconds: a looping run shorter than this is taken as this
 } // namespace
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Stop(true);
 }
 
 Random& ParticleSystem::Stream() const {

@@ -92,7 +92,7 @@ public:
     float speed = 3.0f;
     float size = 0.15f;
     float gravity = -4.0f;
-    bool playOnAwake = false;
+    bool playOnAwake = false; // plays each time its object becomes active, from its creation on
     StopAction stopAction = StopAction::None;
     Random* random = nullptr;
 
@@ -104,7 +104,9 @@ public:
     bool isPlaying() const { return emitting_ || !particles_.empty(); } // emitting or particles in flight
     const std::vector<Particle>& particles() const { return particles_; }
 
-    void Awake() override;
+    // Hidden, it stops and drops its particles.
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

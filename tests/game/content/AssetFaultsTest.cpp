@@ -169,6 +169,21 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
             "heroes[0].spellUpgrades"),
         Set("heroes.json", "a selected hero not owned", "/selectedHero", 2, "selectedHero"),
         Set("heroes.json", "a selected hero past the last", "/selectedHero", 4, "selectedHero"),
+        Missing("heroes.json", "controls"),
+        Edit(
+            "heroes.json", "one attack move",
+            [](Json& j) { j["heroes"][1]["attackMoves"] = Json::array({j["heroes"][1]["attackMoves"][0]}); },
+            "heroes[1].attackMoves"),
+        Edit(
+            "heroes.json", "two moves of one name",
+            [](Json& j) {
+                j["heroes"][2]["attackMoves"][1]["name"] = j["heroes"][2]["attackMoves"][0]["name"];
+            },
+            "heroes[2].attackMoves[1].name"),
+        Set("heroes.json", "a swing of no known path", "/heroes/0/attackMoves/0/path", "Sideways",
+            "heroes[0].attackMoves[0].path"),
+        Set("heroes.json", "a standing run", "/heroes/3/runSpeed", 0, "heroes[3].runSpeed"),
+        Set("heroes.json", "no delay between attacks", "/controls/dilayAttack", 0, "controls.dilayAttack"),
         Broken("heroes.json"),
     };
     for (const Fault& f : faults) {

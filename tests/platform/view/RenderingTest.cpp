@@ -113,6 +113,29 @@ TEST_F(RenderingTest, ParticlesDrawFromTheirOwnStreamNotFromGameplayRandom) {
         EXPECT_EQ(pa[i].velocity, pb[i].velocity);
 }
 
+TEST_F(RenderingTest, AnEffectShownAgainPlaysAgainAndHiddenItDropsItsParticles) {
+    ParticleSystem* fire = nullptr;
+    Load([&](Scene& s) {
+        GameObject& object = s.CreateObject("Fire");
+        fire = &object.AddComponent<ParticleSystem>();
+        fire->playOnAwake = true;
+        fire->looping = true;
+        fire->emissionRate = 20.0f;
+        object.SetActive(false); // at rest until it is called for
+    });
+    Frames(10);
+    EXPECT_FALSE(fire->isPlaying());
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << " times");
+        fire->gameObject().SetActive(true);
+        Frames(30);
+        EXPECT_TRUE(fire->isEmitting());
+        EXPECT_GT(fire->particles().size(), 20u);
+        fire->gameObject().SetActive(false);
+        EXPECT_FALSE(fire->isPlaying());
+    }
+}
+
 TEST_F(RenderingTest, DecalGrowsToItsRadiusFromWhenItIsShown) {
     GrowingDecal* pool = nullptr;
     Load([&](Scene& s) {
