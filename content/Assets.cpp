@@ -26,6 +26,7 @@ Assets LoadAssets(const std::string& folder) {
     a.battle = ReadBattleAsset(open(BattleAsset::kFile));
     a.army = ReadArmyAsset(open(ArmyAsset::kFile));
     a.rewards = ReadRewardsAsset(open(RewardsAsset::kFile));
+    a.tutorial = ReadTutorialAsset(open(TutorialAsset::kFile));
     a.heroes = ReadHeroesAsset(open(HeroesAsset::kFile));
     return a;
 }

@@ -12,6 +12,7 @@
 #include "content/assets/HeroesAsset.h"
 #include "content/assets/SettingsAsset.h"
 #include "content/assets/SoldiersAsset.h"
+#include "content/assets/TutorialAsset.h"
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@ struct Assets {
     BattleAsset battle;
     ArmyAsset army;
     RewardsAsset rewards;
+    TutorialAsset tutorial;
     HeroesAsset heroes;
 };
 

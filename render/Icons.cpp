@@ -188,6 +188,38 @@ void Arrow(const Pen& pen, float direction) {
     pen.Polygon(turned, pen.Body());
 }
 
+// A hand pointing up with its index finger, the fingertip at the top of the square: drawn as
+// one dark silhouette of its rounded parts, then the parts over it.
+void Hand(const Pen& pen) {
+    struct Part {
+        glm::vec2 min, max;
+        float rounding;
+    };
+    const Part parts[] = {
+        {{-0.20f, -0.50f}, {-0.03f, 0.06f}, 0.085f}, // index finger
+        {{-0.24f, -0.06f}, {0.30f, 0.40f}, 0.13f},   // palm
+        {{-0.02f, -0.14f}, {0.12f, 0.06f}, 0.07f},   // curled fingers
+        {{0.08f, -0.11f}, {0.21f, 0.08f}, 0.065f},   {{0.17f, -0.07f}, {0.30f, 0.10f}, 0.06f},
+    };
+    const glm::vec4 cuff{0.25f, 0.50f, 0.92f, 1};
+    ImDrawList* list = pen.list();
+    const float edge = pen.OutlineWidth() / pen.L(1.0f);
+    const glm::vec2 grow{edge * 1.2f};
+    for (const Part& p : parts)
+        list->AddRectFilled(pen.P(p.min - grow), pen.P(p.max + grow), pen.Outline(),
+                            pen.L(p.rounding + edge));
+    list->AddRectFilled(pen.P(glm::vec2(-0.20f, 0.34f) - grow), pen.P(glm::vec2(0.28f, 0.50f) + grow),
+                        pen.Outline(), pen.L(0.04f));
+    // The thumb, folded across the palm.
+    pen.Polygon({{-0.24f, 0.02f}, {-0.36f, -0.10f}, {-0.28f, -0.18f}, {-0.10f, 0.02f}, {-0.12f, 0.14f}},
+                pen.Body(0.92f));
+    for (const Part& p : parts)
+        list->AddRectFilled(pen.P(p.min), pen.P(p.max), pen.C(pen.Body()), pen.L(p.rounding));
+    list->AddRectFilled(pen.P({-0.20f, 0.34f}), pen.P({0.28f, 0.50f}), pen.C(cuff), pen.L(0.04f));
+    pen.Line({-0.02f, 0.06f}, {0.27f, 0.06f}, pen.Body(0.8f), 0.02f);
+    pen.Circle({-0.14f, -0.40f}, 0.03f, {1, 1, 1, 0.55f}, false); // the nail's shine
+}
+
 // The main part's own colour, when the image's colour is white.
 glm::vec4 NaturalBody(Icon icon) {
     switch (icon) {
@@ -207,6 +239,8 @@ glm::vec4 NaturalBody(Icon icon) {
         return {0.62f, 0.30f, 0.98f, 1};
     case Icon::Heart:
         return {0.95f, 0.25f, 0.30f, 1};
+    case Icon::Hand:
+        return {1.0f, 0.85f, 0.70f, 1};
     case Icon::ArrowRight:
     case Icon::ArrowLeft:
     case Icon::None:
@@ -233,6 +267,7 @@ Icon IconForSprite(std::string_view sprite) {
     if (Has(name, {"star"})) return Icon::Star;
     if (Has(name, {"next", "arrowright", "arrow_right"})) return Icon::ArrowRight;
     if (Has(name, {"prev", "arrowleft", "arrow_left"})) return Icon::ArrowLeft;
+    if (Has(name, {"hand", "finger", "pointer"})) return Icon::Hand;
     return Icon::None;
 }
 
@@ -282,6 +317,9 @@ void DrawIcon(ImDrawList* list, Icon icon, glm::vec2 center, float size, glm::ve
         break;
     case Icon::ArrowLeft:
         Arrow(pen, -1.0f);
+        break;
+    case Icon::Hand:
+        Hand(pen);
         break;
     }
 }

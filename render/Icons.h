@@ -8,7 +8,21 @@
 
 namespace Render {
 
-enum class Icon { None, Coin, Crystal, Gear, Sword, Shield, Spell, Lock, Heart, Star, ArrowRight, ArrowLeft };
+enum class Icon {
+    None,
+    Coin,
+    Crystal,
+    Gear,
+    Sword,
+    Shield,
+    Spell,
+    Lock,
+    Heart,
+    Star,
+    ArrowRight,
+    ArrowLeft,
+    Hand
+};
 
 // By a word in the name, case ignored: "coin", "Icon_Crystal", "settingsGear", ...
 Icon IconForSprite(std::string_view sprite);

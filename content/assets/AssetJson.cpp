@@ -79,6 +79,17 @@ std::string AssetJson::Name(const Json& at, const std::string& key, size_t maxLe
     return text;
 }
 
+std::string AssetJson::Text(const Json& v, size_t maxLength, const std::string& path) const {
+    const std::string expected = "a text of 1 to " + std::to_string(maxLength) + " characters";
+    if (!v.is_string()) Fail(path, expected);
+    const std::string text = v.get<std::string>();
+    if (text.empty() || text.size() > maxLength) Fail(path, expected);
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F)
+            Fail(path, expected + ", with no control characters but line breaks");
+    return text;
+}
+
 const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, size_t minSize,
                                         size_t maxSize, const std::string& path) const {
     const std::string where = path.empty() ? key : path;

@@ -32,6 +32,8 @@ public:
     // Text of 1 to `maxLength` characters, each a letter, a digit or `extra`.
     std::string Name(const Json& at, const std::string& key, size_t maxLength, const std::string& extra,
                      const std::string& path = "") const;
+    // A text for the player: 1 to `maxLength` bytes of UTF-8, no control characters but line breaks.
+    std::string Text(const Json& value, size_t maxLength, const std::string& path) const;
     // A list of `minSize` to `maxSize` entries.
     const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
                       const std::string& path = "") const;

@@ -51,6 +51,8 @@ constexpr float kFar = 15.0f;
 const glm::vec3 kAlliedFront{0.0f, 0.0f, -4.0f}; // where the roster's first row stands
 const glm::vec3 kHeroPlace{0.0f, 0.0f, -9.5f};
 
+} // namespace
+
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& layout) {
@@ -92,7 +94,12 @@ void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& lay
     }
     layout.arena = ground;
     layout.scenery = scene.CreateObject("LocationSpawner");
+    GameObject& heroSpawn = scene.CreateObject("HeroSpawn");
+    heroSpawn.transform.localPosition = kHeroPlace;
+    layout.heroSpawn = heroSpawn;
 }
+
+namespace {
 
 void LayOutArmies(Platform::Scene& scene, const Assets& assets, BattleLayout& layout) {
     GameObject& army = scene.CreateObject("EnemyArmy");
@@ -121,9 +128,6 @@ void LayOutArmies(Platform::Scene& scene, const Assets& assets, BattleLayout& la
         slot.transform.localPosition = FormationSlotPosition(assets.grid, index);
         layout.slots.push_back(slot);
     }
-    GameObject& heroSpawn = scene.CreateObject("HeroSpawn");
-    heroSpawn.transform.localPosition = kHeroPlace;
-    layout.heroSpawn = heroSpawn;
 }
 
 // Wiring: the components and the references between them.
@@ -154,9 +158,10 @@ void WireRoster(const BattleLayout& layout, const Assets& assets) {
             {Cor::Helpers::UnitType::NullUnit, layout.slots[i], static_cast<int>(i)});
 }
 
-// The hero and what steers it: the selected hero comes into being at its spawn point while the
-// scene is being created; the camera, the sticks and the buttons find it at their start.
-void WireHero(const BattleLayout& layout, const Assets& assets) {
+} // namespace
+
+// What steers the hero: the camera, the sticks and the buttons find it at their start.
+void WireHeroControls(const BattleLayout& layout, const Assets& assets) {
     const BattleUiLayout& ui = layout.ui;
     auto& cam = layout.camera->AddComponent<Cor::Player::ThirdPersonOrbitCamBasic>();
     cam.lookJoystick = ui.camJoystick;
@@ -167,10 +172,6 @@ void WireHero(const BattleLayout& layout, const Assets& assets) {
     cam.angleV = 14.0f;
     cam.cameraCanvas = ui.cameraCanvas;
     cam.aimCam = layout.cameraAim;
-
-    auto& spawn = layout.heroSpawn->AddComponent<Cor::Player::PlayerController>();
-    spawn.isMain = false;
-    spawn.prefabHeroes = HeroTemplates(assets, BloodSplash());
 
     layout.managers->AddComponent<Cor::JoysctickControll>().movementJoystick = ui.moveJoystick;
 
@@ -190,8 +191,6 @@ void WireHero(const BattleLayout& layout, const Assets& assets) {
     spell.sliderSpell = ui.spellCharge;
     OnClick<Cor::SpellButton>(*ui.spellButton, spell, [](Cor::SpellButton& s) { s.CastSpell(); });
 }
-
-} // namespace
 
 Cor::Money::RewardController& WireRewards(GameObject& managers, const BattleUiLayout& ui,
                                           Cor::LoaderScene& loader, const SceneReward& amounts) {
@@ -226,13 +225,15 @@ BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets) {
     return layout;
 }
 
-void WireBattleScene(Platform::Scene& /*scene*/, const BattleLayout& layout, const Assets& assets) {
+Cor::BattleController& WireBattleManagers(const BattleLayout& layout, const Assets& assets,
+                                          const SceneReward& reward, bool tutorial) {
     const BattleUiLayout& ui = layout.ui;
     GameObject& managers = *layout.managers;
 
+    // The first battle builds the scenery but does not move the location counter on.
     auto& spawner = layout.scenery->AddComponent<Cor::LocationSpawner>();
     spawner.locations = LocationTemplates();
-    spawner.isBattle = true;
+    spawner.isBattle = !tutorial;
 
     auto& panels = managers.AddComponent<Cor::UIManager>();
     panels.leftJoystickScreen = ui.leftJoystickScreen;
@@ -263,19 +264,28 @@ void WireBattleScene(Platform::Scene& /*scene*/, const BattleLayout& layout, con
 
     auto& loader = managers.AddComponent<Cor::LoaderScene>();
     loader.loadImg = ui.cover;
-    WireRewards(managers, ui, loader, assets.rewards.battle);
+    WireRewards(managers, ui, loader, reward);
 
-    Cor::EnemyArmy& army = WireEnemyArmy(layout, assets);
     auto& controller = managers.AddComponent<Cor::BattleController>();
     controller.sliderAlliesUnits = ui.alliesBar;
     controller.sliderEnemyUnits = ui.enemyBar;
     controller.counterAllies = ui.alliesCounter;
     controller.counterEnemys = ui.enemyCounter;
-    controller._enemyArmy = army;
     controller._analyticsController = analytics;
-    controller.isTutorialBattle = false;
+    controller.isTutorialBattle = tutorial;
+    return controller;
+}
 
-    WireHero(layout, assets);
+void WireBattleScene(Platform::Scene& /*scene*/, const BattleLayout& layout, const Assets& assets) {
+    Cor::EnemyArmy& army = WireEnemyArmy(layout, assets);
+    Cor::BattleController& controller = WireBattleManagers(layout, assets, assets.rewards.battle, false);
+    controller._enemyArmy = army;
+
+    // The selected hero comes into being at its spawn point while the scene is being created.
+    auto& spawn = layout.heroSpawn->AddComponent<Cor::Player::PlayerController>();
+    spawn.isMain = false;
+    spawn.prefabHeroes = HeroTemplates(assets, BloodSplash());
+    WireHeroControls(layout, assets);
     WireRoster(layout, assets);
 }
 

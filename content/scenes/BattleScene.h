@@ -7,14 +7,15 @@
 #include "content/scenes/BattleUi.h"
 #include "platform/scene/Scene.h"
 
+#include <vector>
+
 namespace Quillnest::Cor {
+class BattleController;
 class LoaderScene;
 namespace Money {
 class RewardController;
 }
 } // namespace Quillnest::Cor
-
-#include <vector>
 
 namespace Content {
 
@@ -33,11 +34,24 @@ struct BattleLayout {
 };
 
 BattleLayout LayOutBattleScene(Platform::Scene& scene, const Assets& assets);
+void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets);
+void BuildBattleScene(Platform::Scene& scene, const Assets& assets);
+
+// Pieces that the first battle (scene 1) shares with this one.
+
+// The hero's place with the camera behind it, the ground with its navmesh, the palisade and the
+// scenery's place.
+void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& layout);
+// The managers of a battle scene: the scenery, the panels, settings, wallet, analytics, kill
+// count, cover image, the reward of `reward`, and the referee (without an enemy army).
+Quillnest::Cor::BattleController& WireBattleManagers(const BattleLayout& layout, const Assets& assets,
+                                                     const SceneReward& reward, bool tutorial);
+// What steers the hero (the orbit camera, the movement stick's link, the three combat
+// buttons); each finds the hero at its start.
+void WireHeroControls(const BattleLayout& layout, const Assets& assets);
 // The reward of a battle scene, paid through the claim controls of both result panels.
 Quillnest::Cor::Money::RewardController& WireRewards(Platform::GameObject& managers, const BattleUiLayout& ui,
                                                      Quillnest::Cor::LoaderScene& loader,
                                                      const SceneReward& amounts);
-void WireBattleScene(Platform::Scene& scene, const BattleLayout& layout, const Assets& assets);
-void BuildBattleScene(Platform::Scene& scene, const Assets& assets);
 
 } // namespace Content

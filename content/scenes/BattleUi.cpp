@@ -106,7 +106,8 @@ Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string
 
 } // namespace
 
-BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward) {
+BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
+                              const std::function<void(GameObject& canvas)>& overControls) {
     BattleUiLayout ui;
     GameObject& canvas = Canvas(scene);
 
@@ -114,9 +115,11 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward)
     ui.startScreen = Hidden(Panel(scene, "StartScreen", canvas));
     GameObject& banner = Box(scene, "StartBanner", *ui.startScreen, {{0.5f, 0.0f}, {0, 190}, {760, 170}});
     Image(scene, "StartBannerBack", banner, {{0.5f, 0.5f}, {0, 0}, {760, 170}}, Colors::PanelDark);
-    Text(scene, "StartTitle", banner, {{0.5f, 0.5f}, {0, -28}, {740, 90}}, "TO BATTLE!", 84.0f).color =
-        Colors::Gold;
-    Text(scene, "StartHint", banner, {{0.5f, 0.5f}, {0, 46}, {740, 44}}, "Defeat every enemy soldier", 32.0f);
+    ui.startTitle =
+        Text(scene, "StartTitle", banner, {{0.5f, 0.5f}, {0, -28}, {740, 90}}, "TO BATTLE!", 84.0f);
+    ui.startTitle->color = Colors::Gold;
+    ui.startHint = Text(scene, "StartHint", banner, {{0.5f, 0.5f}, {0, 46}, {740, 44}},
+                        "Defeat every enemy soldier", 32.0f);
 
     // The strength of both sides and the army level between them.
     ui.battleScreen = Hidden(Panel(scene, "BattleScreen", canvas));
@@ -181,6 +184,8 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward)
     ui.cameraCanvas = Hidden(Panel(scene, "CameraCanvas", canvas));
     Image(scene, "AimMark", *ui.cameraCanvas, {{0.5f, 0.5f}, {0, -40}, {18, 18}}, {1.0f, 1.0f, 1.0f, 0.6f},
           "", Platform::UiImage::Shape::Circle);
+
+    if (overControls) overControls(canvas);
 
     // The battle's end.
     const Result win = ResultPanel(scene, canvas, "WinScreen", "VICTORY!", Colors::Gold, "Win");

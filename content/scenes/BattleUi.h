@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Ui.h"
 
+#include <functional>
 #include <vector>
 
 namespace Content {
@@ -27,8 +28,9 @@ struct BattleUiLayout {
     Platform::Handle<Platform::UiText> alliesCounter;
     Platform::Handle<Platform::UiText> enemyCounter;
     Platform::Handle<Platform::UiText> armyLevel;
-    Platform::Handle<Platform::UiText> playerKills; // on the player panel
-    Platform::Handle<Platform::UiText> winKills;    // on the victory panel
+    Platform::Handle<Platform::UiText> startTitle, startHint; // on the start panel
+    Platform::Handle<Platform::UiText> playerKills;           // on the player panel
+    Platform::Handle<Platform::UiText> winKills;              // on the victory panel
     Platform::Handle<Platform::UiText> moneyText;
     Platform::Handle<Platform::UiText> crystalText;
     // The rewards each result panel shows.
@@ -53,7 +55,9 @@ struct BattleUiLayout {
     Platform::Handle<Platform::GameObject> cameraCanvas;
 };
 
-// With as many spawn points as the scene's larger rewards need.
-BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward);
+// With as many spawn points as the scene's larger rewards need. `overControls`, when given,
+// adds what the scene shows over the hero's controls and under the result panels.
+BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
+                              const std::function<void(Platform::GameObject& canvas)>& overControls = {});
 
 } // namespace Content

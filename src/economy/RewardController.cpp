@@ -55,6 +55,8 @@ Platform::Sequence RewardController::Spawn(const Platform::Template& prefab,
                                            const std::vector<Platform::Handle<Platform::GameObject>>& points,
                                            int amount, std::vector<Platform::Handle<Coin>>& spawned) {
     size_t d = 0;
+    // One coin every kSpawnInterval from the first, at any frame rate.
+    const double begin = time().time;
     for (long long i = 0; i < amount; i += Coin::kValue) {
         // Past the last point (or at one that is gone) no more coins appear.
         if (d >= points.size() || !points[d] || !prefab) co_return;
@@ -65,7 +67,7 @@ Platform::Sequence RewardController::Spawn(const Platform::Template& prefab,
         scene().tweens().Scale(made, made.transform.localScale, kGrow).From(0.0f);
         spawned.push_back(made.GetComponent<Coin>());
         ++d;
-        co_await Platform::Wait(kSpawnInterval);
+        co_await Platform::WaitUntil(begin + kSpawnInterval * static_cast<double>(d));
     }
 }
 

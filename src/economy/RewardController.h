@@ -17,7 +17,7 @@ namespace Quillnest::Cor::Money {
 // follows. Only what has spawned by the fly-out flies and pays.
 class RewardController final : public Platform::Component {
 public:
-    static constexpr float kSpawnInterval = 0.05f;
+    static constexpr double kSpawnInterval = 0.05;
     static constexpr float kGrow = 0.3f;
     static constexpr float kFlyOut = 1.3f;
     static constexpr float kLeave = 2.7f;

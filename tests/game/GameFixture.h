@@ -56,6 +56,11 @@ inline Content::Assets TestAssets() {
         a.army.levels.push_back({i % 3, std::vector<int>(static_cast<size_t>(2 + i / 2), 1 + i / 3)});
     a.rewards.tutorialBattle = {50, 150, 25, 50};
     a.rewards.battle = {100, 250, 25, 75};
+    // The first lesson types 20 characters.
+    a.tutorial.dummyHealth = 100.0f;
+    a.tutorial.parts = {"Walk with the stick!",         "Look around, hero!!!!",
+                        "Strike with the sword!",       "Hold the shield to block",
+                        "Cast the spell when it glows", "Now beat the dummy, hero!!!!!"};
     // Hero i is "H<i>" of type i at level i + 1, hero 0 owned and selected; every upgrade list
     // has three steps costing 10, 20 and 30 crystals.
     a.heroes.selectedHero = 0;

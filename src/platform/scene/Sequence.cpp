@@ -12,6 +12,12 @@ void Wait::await_suspend(Sequence::HandleType handle) const noexcept {
     promise.waitedInFrame = promise.scheduler->Frame();
 }
 
+void WaitUntil::await_suspend(Sequence::HandleType handle) const noexcept {
+    auto& promise = handle.promise();
+    promise.wakeAt = time;
+    promise.waitedInFrame = promise.scheduler->Frame();
+}
+
 Scheduler::~Scheduler() {
     Clear();
 }

@@ -67,6 +67,17 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
+// co_await WaitUntil(t): resume at the first frame whose time is at least t (game time), and
+// never in the frame that waits. Steps timed from one start this way keep their rhythm at any
+// frame rate, where chained Waits each round up to a frame.
+struct WaitUntil {
+    double time = 0.0;
+    explicit WaitUntil(double t) : time(t) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::HandleType handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 // Runs the sequences and delayed calls of one scene.
 class Scheduler {
 public:

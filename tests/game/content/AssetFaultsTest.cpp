@@ -142,6 +142,16 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
             "battle.maxCrystall"),
         Broken("rewards.json"),
 
+        Missing("tutorial.json", "dummyHealth"),
+        Set("tutorial.json", "a dummy that cannot be hit down", "/dummyHealth", 0, "dummyHealth"),
+        Edit(
+            "tutorial.json", "five lessons", [](Json& j) { j["parts"].erase(5); }, "parts"),
+        Set("tutorial.json", "an empty lesson", "/parts/2", "", "parts[2]"),
+        Set("tutorial.json", "a lesson that is not a text", "/parts/0", 7, "parts[0]"),
+        Set("tutorial.json", "a lesson with a tab", "/parts/4", "Tap\tit", "parts[4]"),
+        Set("tutorial.json", "a lesson too long to show", "/parts/1", std::string(500, 'a'), "parts[1]"),
+        Broken("tutorial.json"),
+
         Missing("heroes.json", "selectedHero"),
         Edit(
             "heroes.json", "three heroes", [](Json& j) { j["heroes"].erase(3); }, "heroes"),
@@ -215,7 +225,7 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
 
 TEST(AssetFaults, AMissingFileIsNamed) {
     for (const char* file : {"boot.json", "economy.json", "settings.json", "grid.json", "soldiers.json",
-                             "heroes.json", "rewards.json"}) {
+                             "heroes.json", "rewards.json", "tutorial.json"}) {
         SCOPED_TRACE(file);
         AssetCopy copy;
         fs::remove(copy.File(file));

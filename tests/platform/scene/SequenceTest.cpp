@@ -54,6 +54,34 @@ TEST_F(SequenceTest, WaitResumesInTheFirstFrameAtOrAfterItsTime) {
     }
 }
 
+// Five steps 0.06 s apart from one start, at 60 frames a second: timed from the start they
+// keep the rhythm (each on the first frame at or after its time); chained waits each take four
+// frames and fall behind.
+TEST_F(SequenceTest, WaitUntilKeepsARhythmThatChainedWaitsLose) {
+    std::vector<long long> timed, chained;
+    Load([&](Scene& s) {
+        Recorder& r = AddRecorder(s.CreateObject("R"), "R");
+        r.onStart = [&](Recorder& self) {
+            self.StartSequence([](Recorder* me, std::vector<long long>* out) -> Sequence {
+                const double begin = me->time().time;
+                for (int k = 1; k <= 5; ++k) {
+                    co_await WaitUntil(begin + 0.06 * k);
+                    out->push_back(me->time().frameCount);
+                }
+            }(&self, &timed));
+            self.StartSequence([](Recorder* me, std::vector<long long>* out) -> Sequence {
+                for (int k = 1; k <= 5; ++k) {
+                    co_await Wait(0.06f);
+                    out->push_back(me->time().frameCount);
+                }
+            }(&self, &chained));
+        };
+    });
+    Frames(30);
+    EXPECT_EQ(timed, (std::vector<long long>{5, 9, 12, 16, 19}));
+    EXPECT_EQ(chained, (std::vector<long long>{5, 9, 13, 17, 21}));
+}
+
 TEST_F(SequenceTest, StopAllSequencesStopsOnlyTheCallersSequences) {
     Recorder *a = nullptr, *b = nullptr;
     Load([&](Scene& s) {
