@@ -96,8 +96,12 @@ TutorialLayout LayOutTutorialScene(Platform::Scene& scene, const Assets& assets)
     ui.startTitle->text = "TRAINING";
     ui.startHint->text = "Learn to fight, then beat the dummy";
     ui.armyLevel->text = "TRAINING";
-    // No health bar and no kills in training: the hero's box stays hidden (its panel still switches).
+    // No health bar and no kills in training: the hero's box and the victory's kill count stay
+    // hidden (their panels still switch).
     ui.playerKills->gameObject().parent()->SetActive(false);
+    GameObject& winKills = ui.winKills->gameObject();
+    winKills.SetActive(false);
+    if (GameObject* icon = winKills.parent()->FindChild("WinKillsIcon")) icon->SetActive(false);
     // Revealed one by one by the tutorial.
     for (GameObject* control :
          {&ui.moveJoystick->gameObject(), &ui.camJoystick->gameObject(), &ui.attackButton->gameObject(),

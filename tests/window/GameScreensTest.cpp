@@ -93,6 +93,53 @@ TEST(GameScreens, EverySceneDrawsItsContent) {
     }
 }
 
+TEST(GameScreens, TheTutorialsFirstPanelTypesItsTextAndPointsAtTheStick) {
+    // 5.5 s: the battle began at 3.2 s, the panel's text has typed for 1.8 s, its hand is up.
+    Shot shot = RunScene("tutorial", {"--scene", "1", "--frames", "330"});
+    ASSERT_EQ(shot.exitCode, 0);
+    ASSERT_FALSE(shot.image.empty());
+    EXPECT_LT(DominantShare(shot.image), 0.6);
+    const Image& image = shot.image;
+    const auto white = [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    const auto skin = [](Pixel p) { return Near(p, {255, 217, 179}, 20); };
+    const auto straw = [](Pixel p) { return Near(p, ToPixel({0.78f, 0.66f, 0.46f, 1.0f}), 30); };
+    const auto attackRed = [](Pixel p) { return Near(p, ToPixel({0.90f, 0.30f, 0.28f, 1.0f}), 20); };
+    EXPECT_GE(CountWhere(image, white, 230, 118, 1050, 268), 1500) << "typed text on the lesson's panel";
+    EXPECT_GE(CountWhere(image, skin, 0, 360, 560, 720), 1000) << "the hand over the left stick";
+    EXPECT_GE(CountWhere(image, straw, 500, 250, 900, 600), 1500) << "the training dummy";
+    EXPECT_LT(CountWhere(image, attackRed, 1060, 510, 1240, 690), 200)
+        << "the attack button waits for its lesson";
+}
+
+TEST(GameScreens, ClaimedCoinsSprayOverTheRewardAndFlyToTheBalance) {
+    // Three level-9 soldiers win at once; the victory panel is up from 8.9 s, the claim at 9.5 s.
+    E2E::TempDir dir;
+    const std::string script = dir.Write("claim.txt", "9.5 click ClaimButton\n");
+    const std::vector<std::string> battle = {"--scene",  "3",
+                                             "--seed",   "3",
+                                             "--script", script,
+                                             "--set",    "i.unitType0=UnitType:9",
+                                             "--set",    "i.unitType1=UnitType:9",
+                                             "--set",    "i.unitType2=UnitType:9"};
+    const Pixel gold = ToPixel({1.00f, 0.80f, 0.20f, 1.0f});
+    const auto coin = [gold](Pixel p) { return Near(p, gold, 30); };
+    auto at = [&](int frames) {
+        std::vector<std::string> args = battle;
+        args.insert(args.end(), {"--frames", std::to_string(frames)});
+        return RunScene("claim" + std::to_string(frames), args);
+    };
+    // 0.7 s after the claim the spray stands over the victory panel's reward.
+    const Shot sprayed = at(612);
+    ASSERT_FALSE(sprayed.image.empty());
+    // Below the gold title; the reward's own coin icon is 50 across.
+    EXPECT_GE(CountWhere(sprayed.image, coin, 340, 270, 940, 450), 6000) << "coins over the reward";
+    // 1.8 s after it they are nearly at the money balance's icon, top left, and small.
+    const Shot flying = at(676);
+    ASSERT_FALSE(flying.image.empty());
+    EXPECT_LT(CountWhere(flying.image, coin, 340, 270, 940, 450), 3000) << "the spray has left";
+    EXPECT_GE(CountWhere(flying.image, coin, 90, 86, 260, 160), 150) << "coins on the way to the balance";
+}
+
 TEST(GameScreens, TheHeroStoreDrawsItsFigureAndMenu) {
     E2E::TempDir dir;
     const std::string script = dir.Write("store.txt", "1.0 click StoreOpenButton\n");
