@@ -48,6 +48,9 @@ void Collider::Awake() {
     desc.mass = rb ? rb->mass : 1.0f;
     desc.friction = friction;
     desc.useGravity = rb ? rb->useGravity : false;
+    desc.freezeRotation = rb && rb->freezeRotation;
+    desc.group = reinterpret_cast<std::uintptr_t>(rb); // the colliders of one body never pair
+    desc.userData = this;
     body_ =
         scene().physics().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
     scene().colliders_[body_] = this;

@@ -61,6 +61,7 @@ public:
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
+    bool freezeRotation = false; // read when its colliders wake: the body never turns
 
     void SetKinematic(bool kinematic);
     void SetUseGravity(bool gravity);

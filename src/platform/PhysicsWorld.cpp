@@ -1366,6 +1366,11 @@ bool PhysicsWorld::Contains(BodyId id) const {
     return m_impl->Find(id) >= 0;
 }
 
+void* PhysicsWorld::UserData(BodyId id) const {
+    const int slot = m_impl->Find(id);
+    return slot >= 0 ? m_impl->reg.bodies[slot].desc.userData : nullptr;
+}
+
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     Impl& w = *m_impl;
     const int found = w.Find(id);

@@ -40,6 +40,7 @@ struct BodyDesc {
     bool freezeRotation = false;
     // Bodies sharing a non-zero group never pair: the colliders of one rigid body.
     std::uint64_t group = 0;
+    void* userData = nullptr; // the caller's, handed back by UserData()
 };
 
 using BodyId = std::uint32_t; // 0 is never a valid id
@@ -79,6 +80,8 @@ public:
     // Drops the body and its overlaps silently: no later event names it.
     void Remove(BodyId id);
     bool Contains(BodyId id) const;
+    // The desc's userData, or null for an unknown body: a lookup by id without a map of the caller's.
+    void* UserData(BodyId id) const;
 
     // A disabled body takes part in nothing; its overlaps end with Exit at the next step. It stays
     // in the world, so switching it off and on costs no more than moving it.

@@ -125,8 +125,7 @@ Camera* Scene::MainCamera() const {
 }
 
 Collider* Scene::ColliderOfBody(std::uint32_t body) const {
-    auto it = colliders_.find(body);
-    return it == colliders_.end() ? nullptr : it->second;
+    return static_cast<Collider*>(physics_->UserData(body));
 }
 
 void Scene::Awaken() {
@@ -176,8 +175,8 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::DeliverPhysicsEvents() {
-    // Copied: a callback may add or remove bodies.
-    const std::vector<ContactEvent> events = physics_->Events();
+    // Callbacks may add or remove bodies; the events stay as they are until the next step.
+    const std::vector<ContactEvent>& events = physics_->Events();
     auto deliver = [](Collider& self, Collider& other, const ContactEvent& e, const glm::vec3& normal) {
         GameObject& target = self.gameObject();
         const size_t count = target.components_.size();
