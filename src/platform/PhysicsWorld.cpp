@@ -1014,13 +1014,6 @@ struct PhysicsWorld::Impl {
             if (tree.m_root) tree.collideTV(tree.m_root, proxy->leaf->volume, adder);
     }
 
-    void ClearManifolds(const btCollisionObject* object) {
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getBody0() == object || m->getBody1() == object) dispatcher.clearManifold(m);
-        }
-    }
-
     // A sleeping body would keep resting on a collider that moved away or vanished.
     void WakeTouching(std::uint32_t slot) {
         if (reg.bodies[slot].contacts == 0) return;
@@ -1388,10 +1381,8 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
             w.RefreshPairs(slot);
         }
     } else {
-        if (body.rigid) {
-            w.WakeTouching(slot);
-            w.ClearManifolds(body.rigid.get());
-        }
+        // Its cached pairs stay; the dispatcher gives them neither a narrowphase nor a response.
+        if (body.rigid) w.WakeTouching(slot);
         v.flags &= ~kEnabled;
         w.LeaveGrid(slot);
         if (body.rigid) w.ApplyActivation(slot);
