@@ -381,10 +381,11 @@ struct CellRange {
 };
 
 int CellOf(float v) {
-    const float c = std::floor(v * (1.0f / kCellSize));
+    const float c = v * (1.0f / kCellSize);
     if (!(c > -kCellLimit)) return -kCellLimit; // also NaN
-    if (c > kCellLimit) return kCellLimit;
-    return static_cast<int>(c);
+    if (c >= kCellLimit) return kCellLimit;
+    const int truncated = static_cast<int>(c); // a floor without a library call
+    return truncated - (c < static_cast<float>(truncated) ? 1 : 0);
 }
 
 CellRange CellsOf(const Aabb& box) {
@@ -401,11 +402,12 @@ enum VolumeFlag : std::uint8_t {
     kBig = 32,    // in its grid's list of big volumes instead of in cells
 };
 
-// What a grid query reads of every candidate; kept apart from the rest so a scan stays in cache.
+// What a grid query reads of every candidate, kept apart from the rest (48 bytes) so a scan stays
+// in cache.
 struct Volume {
     Aabb bounds;
-    CellRange cells;
-    BodyId id = 0; // 0: a free slot
+    glm::ivec3 firstCell{0}; // the lowest corner of the cells it covers
+    BodyId id = 0;           // 0: a free slot
     std::uint32_t movedStamp = 0;
     std::uint8_t flags = 0;
     std::uint8_t layer = 0;
@@ -413,6 +415,7 @@ struct Volume {
     bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
     int Grid() const { return layer * 2 + (Is(kTrigger) ? 1 : 0); }
 };
+static_assert(sizeof(Volume) == 48);
 
 struct Body {
     BodyDesc desc; // desc.body is the current kind; SetKinematic switches it
@@ -422,6 +425,7 @@ struct Body {
     WorldShape shape;
     std::unique_ptr<btCollisionShape> btShape; // also for triggers: ray and sphere casts use it
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
+    CellRange cells;                           // the cells its bounds cover
     std::uint32_t member = 0;                  // index in its grid's member list
     std::uint32_t bigIndex = 0;                // index in its grid's big list
     std::uint32_t dynamicIndex = 0;            // index in the list of dynamic bodies
@@ -724,6 +728,9 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+        // A moving body's broadphase bounds reach a little ahead of it (a quarter of its size), so a
+        // marching soldier refiles its capsule in Bullet's tree every few steps, not every step.
+        broadphase.setVelocityPrediction(0.25f);
         // Static colliders only move through SetPose, which refreshes their bounds itself.
         world.setForceUpdateAllAabbs(false);
     }
@@ -777,25 +784,30 @@ struct PhysicsWorld::Impl {
     void UpdatePlacement(std::uint32_t slot) {
         Body& body = reg.bodies[slot];
         Volume& v = reg.volumes[slot];
-        body.shape.axes = glm::mat3_cast(body.rotation);
-        body.shape.center = body.position + body.shape.axes * (body.desc.shape.center * body.scale);
-        v.bounds = BoundsOf(body.shape);
+        WorldShape& shape = body.shape;
+        const glm::vec3 offset = body.desc.shape.center * body.scale;
+        // A sphere on its origin turns without moving: it needs no axes.
+        if (shape.kind != ShapeKind::Sphere || offset != glm::vec3(0.0f))
+            shape.axes = glm::mat3_cast(body.rotation);
+        shape.center = offset == glm::vec3(0.0f) ? body.position : body.position + shape.axes * offset;
+        v.bounds = BoundsOf(shape);
         const CellRange range = CellsOf(v.bounds);
-        if (range == v.cells) return;
+        if (range == body.cells) return;
+        v.firstCell = range.lo;
         if (!v.Is(kInGrid)) {
-            v.cells = range;
+            body.cells = range;
             return;
         }
         const bool wasBig = v.Is(kBig);
         const bool big = range.Count() > kMaxCellsPerVolume;
         if (wasBig && big) {
-            v.cells = range;
+            body.cells = range;
             return;
         }
         const int grid = v.Grid();
         if (!wasBig && !big) {
             // Only the cells entered and left change.
-            const CellRange old = v.cells;
+            const CellRange old = body.cells;
             ForEachCell(old, [&](glm::ivec3 c) {
                 if (!range.Contains(c)) cells.Remove(grid, c, slot);
             });
@@ -803,11 +815,11 @@ struct PhysicsWorld::Impl {
                 if (!old.Contains(c)) cells.Add(grid, c, slot);
             });
             grids[grid].occupied.Grow(range);
-            v.cells = range;
+            body.cells = range;
             return;
         }
         RemoveFromCells(slot);
-        v.cells = range;
+        body.cells = range;
         AddToCells(slot);
     }
 
@@ -816,7 +828,8 @@ struct PhysicsWorld::Impl {
     void AddToCells(std::uint32_t slot) {
         Volume& v = reg.volumes[slot];
         Grid& grid = grids[v.Grid()];
-        if (v.cells.Count() > kMaxCellsPerVolume) {
+        const CellRange& range = reg.bodies[slot].cells;
+        if (range.Count() > kMaxCellsPerVolume) {
             v.flags |= kBig;
             reg.bodies[slot].bigIndex = static_cast<std::uint32_t>(grid.big.size());
             grid.big.push_back(slot);
@@ -824,8 +837,8 @@ struct PhysicsWorld::Impl {
         }
         v.flags &= ~kBig;
         const int g = v.Grid();
-        ForEachCell(v.cells, [&](glm::ivec3 c) { cells.Add(g, c, slot); });
-        grid.occupied.Grow(v.cells);
+        ForEachCell(range, [&](glm::ivec3 c) { cells.Add(g, c, slot); });
+        grid.occupied.Grow(range);
     }
 
     void RemoveFromCells(std::uint32_t slot) {
@@ -840,7 +853,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         const int g = v.Grid();
-        ForEachCell(v.cells, [&](glm::ivec3 c) { cells.Remove(g, c, slot); });
+        ForEachCell(reg.bodies[slot].cells, [&](glm::ivec3 c) { cells.Remove(g, c, slot); });
     }
 
     void EnterGrid(std::uint32_t slot) {
@@ -885,7 +898,7 @@ struct PhysicsWorld::Impl {
             if (!cell) return;
             for (std::uint32_t slot : *cell) {
                 // A pair of volumes shares several cells; only the first shared one reports it.
-                const glm::ivec3 first = glm::max(clipped.lo, reg.volumes[slot].cells.lo);
+                const glm::ivec3 first = glm::max(clipped.lo, reg.volumes[slot].firstCell);
                 if (first == c) visit(slot);
             }
         });
@@ -1097,7 +1110,7 @@ struct PhysicsWorld::Impl {
     void LookFor(std::uint32_t slot, int g, Look look) {
         const Volume& self = reg.volumes[slot];
         const Body& body = reg.bodies[slot];
-        ForEachCandidate(g, self.cells, [&](std::uint32_t other) {
+        ForEachCandidate(g, body.cells, [&](std::uint32_t other) {
             if (other == slot) return;
             const Volume& v = reg.volumes[other];
             const bool moved = v.movedStamp == reg.step;
