@@ -63,69 +63,65 @@ glm::quat Normalized(glm::quat q) {
 
 // ---------------------------------------------------------------------------------------------
 // Open-addressing hash map from 64-bit keys to 32-bit values; erasing shifts the probe chain back,
-// so it never fills up with tombstones.
+// so it never fills up with tombstones. Key and value sit side by side: one cache line a lookup.
 class FlatMap {
 public:
     const std::uint32_t* Find(std::uint64_t key) const {
-        if (m_keys.empty()) return nullptr;
+        if (m_slots.empty()) return nullptr;
         for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
-            if (m_keys[i] == key) return &m_values[i];
-            if (m_keys[i] == kEmpty) return nullptr;
+            if (m_slots[i].key == key) return &m_slots[i].value;
+            if (m_slots[i].key == kEmpty) return nullptr;
         }
     }
     // The key must not be present.
     void Insert(std::uint64_t key, std::uint32_t value) {
-        if ((m_count + 1) * 2 > m_keys.size()) Grow();
+        if ((m_count + 1) * 2 > m_slots.size()) Grow();
         std::size_t i = Home(key);
-        while (m_keys[i] != kEmpty)
+        while (m_slots[i].key != kEmpty)
             i = (i + 1) & m_mask;
-        m_keys[i] = key;
-        m_values[i] = value;
+        m_slots[i] = {key, value};
         ++m_count;
     }
     void Erase(std::uint64_t key) {
-        if (m_keys.empty()) return;
+        if (m_slots.empty()) return;
         std::size_t i = Home(key);
-        while (m_keys[i] != key) {
-            if (m_keys[i] == kEmpty) return;
+        while (m_slots[i].key != key) {
+            if (m_slots[i].key == kEmpty) return;
             i = (i + 1) & m_mask;
         }
         // Pull later members of the chain into the hole when their home lies at or before it.
-        for (std::size_t j = (i + 1) & m_mask; m_keys[j] != kEmpty; j = (j + 1) & m_mask) {
-            const std::size_t home = Home(m_keys[j]);
+        for (std::size_t j = (i + 1) & m_mask; m_slots[j].key != kEmpty; j = (j + 1) & m_mask) {
+            const std::size_t home = Home(m_slots[j].key);
             if (((j - home) & m_mask) >= ((j - i) & m_mask)) {
-                m_keys[i] = m_keys[j];
-                m_values[i] = m_values[j];
+                m_slots[i] = m_slots[j];
                 i = j;
             }
         }
-        m_keys[i] = kEmpty;
+        m_slots[i].key = kEmpty;
         --m_count;
     }
 
 private:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    struct Slot {
+        std::uint64_t key = kEmpty;
+        std::uint32_t value = 0;
+    };
     std::size_t Home(std::uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
     void Grow() {
-        std::vector<std::uint64_t> keys = std::move(m_keys);
-        std::vector<std::uint32_t> values = std::move(m_values);
-        const std::size_t capacity = std::max<std::size_t>(16, keys.size() * 2);
-        int bits = 0;
-        while ((std::size_t(1) << bits) < capacity)
-            ++bits;
-        m_shift = 64 - bits;
+        std::vector<Slot> old = std::move(m_slots);
+        const std::size_t capacity = std::max<std::size_t>(16, old.size() * 2);
+        m_shift = 64 - std::countr_zero(capacity);
         m_mask = capacity - 1;
-        m_keys.assign(capacity, kEmpty);
-        m_values.assign(capacity, 0);
+        m_slots.assign(capacity, Slot{});
         m_count = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != kEmpty) Insert(keys[i], values[i]);
+        for (const Slot& slot : old)
+            if (slot.key != kEmpty) Insert(slot.key, slot.value);
     }
 
-    std::vector<std::uint64_t> m_keys;
-    std::vector<std::uint32_t> m_values;
+    std::vector<Slot> m_slots;
     std::size_t m_count = 0;
     std::size_t m_mask = 0;
     int m_shift = 64;
@@ -402,27 +398,27 @@ enum VolumeFlag : std::uint8_t {
     kBig = 32,    // in its grid's list of big volumes instead of in cells
 };
 
-// What a grid query reads of every candidate, kept apart from the rest (48 bytes) so a scan stays
-// in cache.
-struct Volume {
+// What a grid query reads of every candidate before the shapes: one cache line, kept apart from
+// the rest of the body so that a scan of a big crowd stays in cache.
+struct alignas(64) Volume {
     Aabb bounds;
     glm::ivec3 firstCell{0}; // the lowest corner of the cells it covers
     BodyId id = 0;           // 0: a free slot
     std::uint32_t movedStamp = 0;
     std::uint8_t flags = 0;
     std::uint8_t layer = 0;
+    std::uint64_t group = 0; // BodyDesc::group
 
     bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
     int Grid() const { return layer * 2 + (Is(kTrigger) ? 1 : 0); }
 };
-static_assert(sizeof(Volume) == 48);
+static_assert(sizeof(Volume) == 64);
 
 struct Body {
     BodyDesc desc; // desc.body is the current kind; SetKinematic switches it
     glm::vec3 scale{1.0f};
     glm::vec3 position{0.0f}; // the origin; the shape sits at desc.shape.center from there
     glm::quat rotation{1, 0, 0, 0};
-    WorldShape shape;
     std::unique_ptr<btCollisionShape> btShape; // also for triggers: ray and sphere casts use it
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
     CellRange cells;                           // the cells its bounds cover
@@ -435,7 +431,6 @@ struct Body {
 
     bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
     bool HasRigidBody() const { return desc.body == BodyKind::Kinematic || desc.body == BodyKind::Dynamic; }
-    btTransform BulletPose() const { return btTransform(ToBt(rotation), ToBt(shape.center)); }
 };
 
 // Whether two bodies can ever produce events, judged by kind alone.
@@ -469,6 +464,7 @@ private:
 // What Bullet's callbacks need to judge a pair: the bodies by slot and the rules.
 struct Registry {
     std::vector<Volume> volumes;
+    std::vector<WorldShape> shapes; // where each body's shape is now, read by the overlap tests
     std::vector<Body> bodies;
     LayerMatrix layers;
     std::uint32_t step = 0; // the step running, or the last one between steps
@@ -482,8 +478,7 @@ struct Registry {
         const Volume& vy = volumes[y];
         if (!vx.Is(kEnabled) || !vy.Is(kEnabled) || vx.Is(kTrigger) || vy.Is(kTrigger)) return false;
         if (!KindsInteract(vx, vy) || !layers.Collide(vx.layer, vy.layer)) return false;
-        const std::uint64_t group = bodies[x].desc.group;
-        return group == 0 || group != bodies[y].desc.group;
+        return vx.group == 0 || vx.group != vy.group;
     }
     bool Moved(int slot) const { return volumes[slot].movedStamp == step; }
 };
@@ -747,6 +742,10 @@ struct PhysicsWorld::Impl {
     bool Alive(std::uint32_t slot, BodyId id) const { return reg.volumes[slot].id == id; }
     bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
     std::uint32_t PendingStamp() const { return reg.step + 1; }
+    // Bullet's pose of a body: the center offset is folded in, there is no compound shape.
+    btTransform BulletPose(std::uint32_t slot) const {
+        return btTransform(ToBt(reg.bodies[slot].rotation), ToBt(reg.shapes[slot].center));
+    }
 
     // ---- shapes
 
@@ -754,7 +753,7 @@ struct PhysicsWorld::Impl {
         Body& body = reg.bodies[slot];
         const ShapeDesc& d = body.desc.shape;
         const glm::vec3 s = glm::abs(body.scale);
-        WorldShape& w = body.shape;
+        WorldShape& w = reg.shapes[slot];
         w.kind = d.kind;
         switch (d.kind) {
         case ShapeKind::Box: {
@@ -784,7 +783,7 @@ struct PhysicsWorld::Impl {
     void UpdatePlacement(std::uint32_t slot) {
         Body& body = reg.bodies[slot];
         Volume& v = reg.volumes[slot];
-        WorldShape& shape = body.shape;
+        WorldShape& shape = reg.shapes[slot];
         const glm::vec3 offset = body.desc.shape.center * body.scale;
         // A sphere on its origin turns without moving: it needs no axes.
         if (shape.kind != ShapeKind::Sphere || offset != glm::vec3(0.0f))
@@ -980,7 +979,7 @@ struct PhysicsWorld::Impl {
     void CreateRigid(std::uint32_t slot) {
         Body& body = reg.bodies[slot];
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.btShape.get());
-        info.m_startWorldTransform = body.BulletPose();
+        info.m_startWorldTransform = BulletPose(slot);
         info.m_friction = body.desc.friction;
         body.rigid = std::make_unique<btRigidBody>(info);
         body.rigid->setUserIndex(static_cast<int>(slot));
@@ -1116,9 +1115,8 @@ struct PhysicsWorld::Impl {
             const bool moved = v.movedStamp == reg.step;
             if (look == Look::OwnGrid ? moved && v.id < self.id : look == Look::MovedOnly && !moved) return;
             if (!BoundsOverlap(self.bounds, v.bounds) || !KindsInteract(self, v)) return;
-            const Body& otherBody = reg.bodies[other];
-            if (body.desc.group != 0 && body.desc.group == otherBody.desc.group) return;
-            if (!ShapesOverlap(body.shape, otherBody.shape)) return;
+            if (self.group != 0 && self.group == v.group) return;
+            if (!ShapesOverlap(reg.shapes[slot], reg.shapes[other])) return;
             found.push_back(MakePair(self.id, slot, v.id, other));
         });
     }
@@ -1317,10 +1315,12 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
         w.freeSlots.pop_back();
         w.reg.bodies[slot] = Body{};
         w.reg.volumes[slot] = Volume{};
+        w.reg.shapes[slot] = WorldShape{};
     } else {
         slot = static_cast<std::uint32_t>(w.reg.bodies.size());
         w.reg.bodies.emplace_back();
         w.reg.volumes.emplace_back();
+        w.reg.shapes.emplace_back();
     }
     const BodyId id = w.nextId++;
     Body& body = w.reg.bodies[slot];
@@ -1333,6 +1333,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
     v.id = id;
     v.layer = static_cast<std::uint8_t>(body.desc.layer);
     v.flags = kEnabled | (desc.isTrigger ? kTrigger : 0);
+    v.group = desc.group;
     w.SetVolumeKind(slot);
     w.BuildShape(slot);
     w.UpdatePlacement(slot);
@@ -1420,7 +1421,7 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     w.MarkMoved(slot, w.PendingStamp());
     if (!body.rigid) return;
     btRigidBody& rigid = *body.rigid;
-    const btTransform pose = body.BulletPose();
+    const btTransform pose = w.BulletPose(slot);
     rigid.setWorldTransform(pose);
     // A kinematic body keeps its previous interpolation pose: Bullet turns the move into the velocity
     // that pushes dynamic bodies out of the way.
@@ -1447,8 +1448,8 @@ void PhysicsWorld::SetScale(BodyId id, glm::vec3 scale) {
     if (!body.rigid) return;
     btRigidBody& rigid = *body.rigid;
     rigid.setCollisionShape(body.btShape.get());
-    rigid.setWorldTransform(body.BulletPose());
-    rigid.setInterpolationWorldTransform(body.BulletPose());
+    rigid.setWorldTransform(w.BulletPose(slot));
+    rigid.setInterpolationWorldTransform(w.BulletPose(slot));
     if (body.IsDynamic()) {
         w.ApplyKind(slot);
         rigid.activate(true);
@@ -1578,9 +1579,9 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
                 const Body& body = w.reg.bodies[slot];
                 const float before = callback.m_closestHitFraction;
                 probe.setCollisionShape(body.btShape.get());
-                probe.setWorldTransform(body.BulletPose());
-                btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, body.btShape.get(), body.BulletPose(),
-                                                callback);
+                const btTransform pose = w.BulletPose(slot);
+                probe.setWorldTransform(pose);
+                btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, body.btShape.get(), pose, callback);
                 if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
             }
         }
@@ -1602,8 +1603,7 @@ std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, 
     const CellRange range = CellsOf(bounds);
     std::vector<BodyId> hits;
     auto visit = [&](std::uint32_t slot) {
-        if (BoundsOverlap(bounds, w.reg.volumes[slot].bounds) &&
-            ShapesOverlap(probe, w.reg.bodies[slot].shape))
+        if (BoundsOverlap(bounds, w.reg.volumes[slot].bounds) && ShapesOverlap(probe, w.reg.shapes[slot]))
             hits.push_back(w.reg.volumes[slot].id);
     };
     for (int trigger = 0; trigger <= (hitTriggers ? 1 : 0); ++trigger) {
@@ -1650,9 +1650,10 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
                 const Body& body = w.reg.bodies[slot];
                 const float before = callback.m_closestHitFraction;
                 probe.setCollisionShape(body.btShape.get());
-                probe.setWorldTransform(body.BulletPose());
+                const btTransform pose = w.BulletPose(slot);
+                probe.setWorldTransform(pose);
                 btCollisionWorld::objectQuerySingle(&sphere, sweepFrom, sweepTo, &probe, body.btShape.get(),
-                                                    body.BulletPose(), callback, 0.0f);
+                                                    pose, callback, 0.0f);
                 if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
             }
         }

@@ -104,8 +104,10 @@ public:
     void AddVelocityChange(BodyId id, glm::vec3 deltaVelocity);
     void SetFriction(BodyId id, float friction);
 
-    // One fixed step of dt, then the trigger and contact events of that step. Allocates nothing once
-    // the world has seen its largest crowd.
+    // One fixed step of dt, then the trigger and contact events of that step. Trigger overlaps are
+    // those of the poses after the step (dynamic bodies where the simulation put them); they are
+    // exact for boxes, spheres and capsules, and shapes that just touch overlap. Allocates nothing
+    // once the world has seen its largest crowd on its ground.
     void Step(float dt);
     // Events of the last step, ordered by (a, b). Only Step changes them: adding, removing or
     // disabling bodies leaves the list as it is.
