@@ -16,9 +16,10 @@
 //   never matter (layers that do not collide, two parts of one body, static against kinematic, any
 //   trigger) out of Bullet's pair cache.
 // - Every enabled body also sits in a uniform grid of cells, one grid per layer and trigger flag.
-//   Trigger overlaps come from there: each step, every body that moved looks up the cells it covers
-//   in the grids of the layers it collides with and tests the shapes it finds there exactly. Pairs
-//   whose bodies both stood still are carried over untested.
+//   Trigger overlaps come from there: each step, bodies look up the cells they cover in the grids
+//   they can pair with and test the shapes they find there exactly. Between two grids only one side
+//   looks (the cheaper: a handful of swinging weapons look for the hit boxes, not the other way
+//   round). Pairs whose bodies both stood still are carried over untested.
 // Overlaps are kept as sorted arrays of pairs, so Enter/Stay/Exit come out of one merge, in (a, b)
 // order, and a removed body's pairs are simply dropped the next time the array is walked.
 
