@@ -123,6 +123,7 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     root.layer = allied ? Layers::Allies : Layers::Enemy;
     auto& body = root.AddComponent<Platform::Rigidbody>();
     body.isKinematic = true;
+    body.freezeRotation = true; // thrown by the spell, it flies and lands upright
     body.mass = 1.0f;
     auto& capsule = root.AddComponent<Platform::CapsuleCollider>();
     capsule.radius = 0.3f * s;

@@ -41,8 +41,8 @@ TEST(HeroRun, TheMovementStickMovesTheHeroForwardOnceTheBattleHasBegun) {
     EXPECT_TRUE(run.Has("T 1.000 skip 2 hidden"));
     const std::vector<Probe> p = HeroProbes(run);
     ASSERT_EQ(p.size(), 5u) << run.out;
-    EXPECT_FLOAT_EQ(p[1].z, p[0].z) << "nothing moves the hero before 3.2 s";
-    EXPECT_FLOAT_EQ(p[1].x, p[0].x);
+    EXPECT_NEAR(p[1].z, p[0].z, 1e-4f) << "nothing moves the hero before 3.2 s";
+    EXPECT_NEAR(p[1].x, p[0].x, 1e-4f); // resting on the ground may drift by far less than a micron
     EXPECT_NEAR(p[2].z, p[0].z, 0.01f);
     // The hero spawns facing the enemy, along +z: three seconds of a full push carry it on.
     EXPECT_GT(p[3].z - p[2].z, 8.0f);

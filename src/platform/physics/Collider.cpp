@@ -22,7 +22,7 @@ void Collider::MakeBody() {
     PhysicsSystem& physics = PhysicsSystem::Of(scene());
     if (body_) {
         physics.world().Remove(body_);
-        physics.Unregister(body_);
+        physics.Unregister(*this);
     }
     Rigidbody* rb = attachedRigidbody();
     if (!rb)
@@ -41,9 +41,11 @@ void Collider::MakeBody() {
     desc.friction = friction;
     desc.useGravity = rb ? rb->useGravity : false;
     desc.freezeRotation = rb && rb->freezeRotation;
+    desc.group = reinterpret_cast<std::uintptr_t>(rb); // the colliders of one body never pair
+    desc.userData = this;
     body_ =
         physics.world().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
-    physics.Register(body_, *this);
+    physics.Register(*this);
     madeFor_ = rb;
     bodyEnabled_ = true;
     lastPosition_ = transform().position();
@@ -56,7 +58,7 @@ void Collider::OnDestroy() {
     if (!body_) return;
     PhysicsSystem& physics = PhysicsSystem::Of(scene());
     physics.world().Remove(body_);
-    physics.Unregister(body_);
+    physics.Unregister(*this);
     body_ = 0;
 }
 

@@ -37,6 +37,7 @@ private:
     void SyncToBody();
     void SyncFromBody();
     BodyId body_ = 0;
+    size_t systemIndex_ = 0; // its place in the physics system's list
     BodyKind kind_ = BodyKind::None;
     Handle<Rigidbody> madeFor_; // the rigid body the physics body was made for, if any
     bool bodyEnabled_ = true;

@@ -17,19 +17,31 @@ PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
 }
 
 Collider* PhysicsSystem::ColliderOfBody(BodyId body) const {
-    auto it = colliders_.find(body);
-    return it == colliders_.end() ? nullptr : it->second;
+    return static_cast<Collider*>(world_.UserData(body));
+}
+
+void PhysicsSystem::Register(Collider& collider) {
+    collider.systemIndex_ = colliders_.size();
+    colliders_.push_back(&collider);
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+    const size_t index = collider.systemIndex_;
+    if (index >= colliders_.size() || colliders_[index] != &collider) return;
+    colliders_[index] = colliders_.back();
+    colliders_[index]->systemIndex_ = index;
+    colliders_.pop_back();
 }
 
 void PhysicsSystem::SyncColliders() {
-    for (auto& [body, collider] : colliders_)
+    for (Collider* collider : colliders_)
         collider->SyncToBody();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
     SyncColliders();
     world_.Step(dt);
-    for (auto& [body, collider] : colliders_)
+    for (Collider* collider : colliders_)
         collider->SyncFromBody();
     DeliverEvents();
 }

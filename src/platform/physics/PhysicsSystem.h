@@ -6,7 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneSystem.h"
 
-#include <map>
+#include <vector>
 
 namespace Platform {
 
@@ -33,13 +33,14 @@ public:
 
 private:
     friend class Collider;
-    void Register(BodyId body, Collider& collider) { colliders_[body] = &collider; }
-    void Unregister(BodyId body) { colliders_.erase(body); }
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
     void DeliverEvents();
 
     PhysicsLayers layers_;
     PhysicsWorld world_;
-    std::map<BodyId, Collider*> colliders_; // ordered: callbacks stay deterministic
+    // Every collider with a body, for the syncs around a step; each knows its own place here.
+    std::vector<Collider*> colliders_;
     std::vector<ContactEvent> delivering_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
-// Rigid bodies, colliders and trigger volumes on Bullet, addressed by integer ids.
+// Rigid bodies, colliders and trigger volumes, addressed by integer ids. Solid bodies are
+// simulated by Bullet; trigger volumes never enter Bullet's pair machinery: the world keeps them
+// in a grid of its own and tests their shapes directly, so a crowd of moving volumes costs one
+// cheap test per nearby candidate and step.
 // The world knows nothing about scene objects: callers keep their own id -> object map.
 
 #include <cstdint>
@@ -33,7 +36,11 @@ struct BodyDesc {
     float mass = 1.0f;
     float friction = 0.6f;
     bool useGravity = true;
-    bool freezeRotation = false; // a dynamic body that never turns by itself (a walker upright)
+    // Dynamic bodies only: the body never turns, whatever hits it (a thrown soldier lands upright).
+    bool freezeRotation = false;
+    // Bodies sharing a non-zero group never pair: the colliders of one rigid body.
+    std::uint64_t group = 0;
+    void* userData = nullptr; // the caller's, handed back by UserData()
 };
 
 using BodyId = std::uint32_t; // 0 is never a valid id
@@ -64,6 +71,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // All layer pairs collide until told otherwise. Affects events and collisions from the next step.
+    // Pairs of layers that do not collide are never considered, not even as candidates.
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
 
@@ -72,12 +80,16 @@ public:
     // Drops the body and its overlaps silently: no later event names it.
     void Remove(BodyId id);
     bool Contains(BodyId id) const;
+    // The desc's userData, or null for an unknown body: a lookup by id without a map of the caller's.
+    void* UserData(BodyId id) const;
 
-    // A disabled body takes part in nothing; its overlaps end with Exit at the next step.
+    // A disabled body takes part in nothing; its overlaps end with Exit at the next step. It stays
+    // in the world, so switching it off and on costs no more than moving it.
     void SetEnabled(BodyId id, bool enabled);
     bool IsEnabled(BodyId id) const;
 
-    // Teleports the body. Kinematic bodies are moved this way and push dynamic bodies they sweep into.
+    // Teleports the body (the pose of its origin; the shape sits at its center offset from there).
+    // Kinematic bodies are moved this way and push dynamic bodies they sweep into.
     void SetPose(BodyId id, glm::vec3 position, glm::quat rotation);
     void SetScale(BodyId id, glm::vec3 scale);
     glm::vec3 Position(BodyId id) const;
@@ -92,12 +104,17 @@ public:
     void AddVelocityChange(BodyId id, glm::vec3 deltaVelocity);
     void SetFriction(BodyId id, float friction);
 
-    // One fixed step of dt, then the trigger and contact events of that step.
+    // One fixed step of dt, then the trigger and contact events of that step. Trigger overlaps are
+    // those of the poses after the step (dynamic bodies where the simulation put them); they are
+    // exact for boxes, spheres and capsules, and shapes that just touch overlap. Allocates nothing
+    // once the world has seen its largest crowd on its ground.
     void Step(float dt);
-    // Events of the last step, ordered by (a, b).
+    // Events of the last step, ordered by (a, b). Only Step changes them: adding, removing or
+    // disabling bodies leaves the list as it is.
     const std::vector<ContactEvent>& Events() const;
 
-    // layerMask has bit (1 << layer) set for each layer to consider.
+    // layerMask has bit (1 << layer) set for each layer to consider. Trigger volumes take part only
+    // when hitTriggers is set.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
     // Bodies penetrating the sphere, sorted by id.

@@ -23,9 +23,12 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::Clear() {
-    for (Entry& e : entries_)
-        Finish(e);
+    for (std::uint32_t index : order_)
+        Finish(entries_[index]);
     entries_.clear();
+    free_.clear();
+    order_.clear();
+    firstOfOwner_.clear();
 }
 
 void Scheduler::Finish(Entry& entry) {
@@ -36,17 +39,51 @@ void Scheduler::Finish(Entry& entry) {
     entry.finished = true;
 }
 
+std::uint32_t Scheduler::Add(Component& owner, Sequence::HandleType coroutine, std::function<void()> action,
+                             double wakeAt) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[index];
+    e = Entry{&owner, owner.LifeToken(), coroutine, std::move(action), wakeAt, false, false, kNone, kNone};
+    auto [first, isNew] = firstOfOwner_.try_emplace(&owner, index);
+    if (!isNew) {
+        e.nextOfOwner = first->second;
+        entries_[first->second].prevOfOwner = index;
+        first->second = index;
+    }
+    order_.push_back(index);
+    return index;
+}
+
+void Scheduler::Release(std::uint32_t index) {
+    Entry& e = entries_[index];
+    if (e.prevOfOwner != kNone)
+        entries_[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
+    else if (e.nextOfOwner != kNone)
+        firstOfOwner_[e.owner] = e.nextOfOwner;
+    else
+        firstOfOwner_.erase(e.owner);
+    if (e.nextOfOwner != kNone) entries_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
+    e = Entry{};
+    free_.push_back(index);
+}
+
 void Scheduler::Start(Component& owner, Sequence sequence) {
     Sequence::HandleType handle = sequence.Release();
     if (!handle) return;
     handle.promise().scheduler = this;
     handle.promise().wakeAt = now_;
     // Listed before its first step, so that the step can stop it (or deactivate its object).
-    entries_.push_back({&owner, owner.LifeToken(), handle, nullptr, now_, false, false});
-    Resume(entries_.size() - 1); // runs up to its first wait
+    Resume(Add(owner, handle, nullptr, now_)); // runs up to its first wait
 }
 
-void Scheduler::Resume(size_t index) {
+void Scheduler::Resume(std::uint32_t index) {
     Sequence::HandleType handle = entries_[index].coroutine;
     entries_[index].running = true;
     handle.resume(); // may add entries: hold no reference across this call
@@ -63,35 +100,42 @@ void Scheduler::Resume(size_t index) {
 }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> action, float delay) {
-    entries_.push_back({&owner, owner.LifeToken(), {}, std::move(action), now_ + delay, false, false});
+    Add(owner, {}, std::move(action), now_ + delay);
 }
 
 void Scheduler::StopSequences(const Component& owner) {
-    for (Entry& e : entries_)
-        if (e.owner == &owner && e.coroutine) Finish(e);
+    auto first = firstOfOwner_.find(&owner);
+    if (first == firstOfOwner_.end()) return;
+    for (std::uint32_t i = first->second; i != kNone; i = entries_[i].nextOfOwner)
+        if (entries_[i].coroutine) Finish(entries_[i]);
 }
 
 void Scheduler::Run() {
     // Entries added while running wait for the next pass.
-    const size_t count = entries_.size();
+    const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = entries_[i];
+        const std::uint32_t index = order_[i];
+        Entry& e = entries_[index];
         if (e.finished) continue;
         if (e.ownerLife.expired()) {
-            Finish(entries_[i]);
+            Finish(e);
             continue;
         }
         if (now_ + kTimeEpsilon < e.wakeAt) continue;
         if (e.coroutine) {
             if (e.coroutine.promise().waitedInFrame == frame_) continue; // Wait(0) from this frame
-            Resume(i);
+            Resume(index);
         } else {
             std::function<void()> action = std::move(e.action);
             e.finished = true;
             action();
         }
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.finished; });
+    std::erase_if(order_, [this](std::uint32_t index) {
+        if (!entries_[index].finished) return false;
+        Release(index);
+        return true;
+    });
 }
 
 } // namespace Platform

@@ -7,9 +7,12 @@
 #include "platform/core/Coroutine.h"
 
 #include "platform/core/Time.h"
+
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,7 +81,8 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-// Runs the sequences and delayed calls of one scene.
+// Runs the sequences and delayed calls of one scene, in the order they were started. Each owner's
+// entries are also chained together, so stopping one component's sequences costs what it owns.
 class Scheduler {
 public:
     Scheduler(const double& now, const long long& frame) : now_(now), frame_(frame) {}
@@ -94,24 +98,34 @@ public:
     void Clear();
     // Resumes every sequence and delayed call that is due.
     void Run();
-    size_t PendingCount() const { return entries_.size(); }
+    size_t PendingCount() const { return order_.size(); }
 
 private:
+    static constexpr std::uint32_t kNone = ~0u;
     struct Entry {
-        Component* owner;
+        Component* owner = nullptr;
         std::weak_ptr<const bool> ownerLife;
         Sequence::HandleType coroutine; // empty for a delayed call
         std::function<void()> action;
-        double wakeAt;
-        bool finished;
-        bool running; // inside its own step: stopping it must not destroy it under its feet
+        double wakeAt = 0.0;
+        bool finished = false;
+        bool running = false; // inside its own step: stopping it must not destroy it under its feet
+        std::uint32_t prevOfOwner = kNone, nextOfOwner = kNone;
     };
+    // Entries live in a pool whose indices stay put while others come and go (a step may start
+    // more sequences); a slot is given back only when Run drops its finished entry.
+    std::uint32_t Add(Component& owner, Sequence::HandleType coroutine, std::function<void()> action,
+                      double wakeAt);
+    void Release(std::uint32_t index);
     void Finish(Entry& entry);
-    void Resume(size_t index);
+    void Resume(std::uint32_t index);
 
     const double& now_;
     const long long& frame_;
     std::vector<Entry> entries_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> order_; // live entries in the order they were made
+    std::unordered_map<const Component*, std::uint32_t> firstOfOwner_;
 };
 
 } // namespace Platform

@@ -92,7 +92,23 @@ void Tween::Apply(float t) {
 
 Tween& TweenManager::Add(Tween::Kind kind, GameObject& target, float duration) {
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(kind, target, now_, duration)));
-    return *tweens_.back();
+    Tween& tween = *tweens_.back();
+    tween.listedUnder_ = &target;
+    byTarget_[&target].push_back(&tween);
+    return tween;
+}
+
+void TweenManager::Unlist(Tween& tween) {
+    if (!tween.listedUnder_) return;
+    auto it = byTarget_.find(tween.listedUnder_);
+    tween.listedUnder_ = nullptr;
+    if (it == byTarget_.end()) return;
+    std::vector<Tween*>& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), &tween); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) byTarget_.erase(it);
 }
 
 Tween& TweenManager::Move(GameObject& target, const glm::vec3& world, float duration) {
@@ -150,13 +166,20 @@ Tween& TweenManager::PunchScale(GameObject& target, const glm::vec3& punch, floa
 }
 
 void TweenManager::Kill(const GameObject& target) {
-    for (auto& t : tweens_)
-        if (t->target_.Get() == &target) t->dead_ = true;
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return;
+    for (Tween* t : it->second) {
+        t->dead_ = true;
+        t->listedUnder_ = nullptr;
+    }
+    byTarget_.erase(it);
 }
 
 void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
-    for (auto& t : tweens_)
-        if (t->kind_ == kind && t->target_.Get() == &target) t->dead_ = true;
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return;
+    for (Tween* t : it->second)
+        if (t->kind_ == kind) t->dead_ = true; // unlisted when Run drops it
 }
 
 void TweenManager::Run() {
@@ -177,7 +200,11 @@ void TweenManager::Run() {
             if (auto callback = std::move(t.onComplete_)) callback();
         }
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->dead_; });
+    std::erase_if(tweens_, [this](const std::unique_ptr<Tween>& t) {
+        if (!t->dead_) return false;
+        Unlist(*t);
+        return true;
+    });
 }
 
 size_t TweenManager::ActiveCount() const {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -54,6 +55,7 @@ private:
     float elasticity_ = 1.0f;
     std::function<void()> onComplete_;
     bool dead_ = false;
+    const GameObject* listedUnder_ = nullptr; // its entry in the manager's index by target
 };
 
 class TweenManager {
@@ -82,8 +84,12 @@ public:
 
 private:
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
+    void Unlist(Tween& tween);
+
     const double& now_;
-    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> tweens_; // in the order they were made: the order they run in
+    // The tweens of each target, so that killing them costs what the target owns.
+    std::unordered_map<const GameObject*, std::vector<Tween*>> byTarget_;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/view/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform::Testing {
@@ -144,6 +145,64 @@ TEST_F(PickingTest, PointerRayPassesThroughADisabledCollider) {
         frontCollider->SetEnabled(true);
         Frames(5); // seven frames a round: the next tap lands one frame later in the pattern
     }
+}
+
+// Two soldiers the way the battle builds them: a body with a capsule, a newcomer sphere and a hit
+// box below it, every layer colliding with every other.
+class SoldierPartsTest : public EngineTest {
+protected:
+    GameObject& MakeSoldier(Scene& s, const std::string& name, glm::vec3 at, bool kinematic) {
+        GameObject& root = s.CreateObject(name);
+        root.transform.localPosition = at;
+        Rigidbody& body = root.AddComponent<Rigidbody>();
+        body.isKinematic = kinematic;
+        body.freezeRotation = true;
+        body.mass = 70.0f;
+        CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.8f;
+        capsule.center = {0.0f, 0.9f, 0.0f};
+        AddRecorder(root, name);
+        for (const char* part : {"Sense", "Head"}) {
+            GameObject& o = s.CreateObject(name + part, &root);
+            o.transform.localPosition = {0.0f, 1.2f, 0.0f};
+            SphereCollider& sphere = o.AddComponent<SphereCollider>();
+            sphere.isTrigger = true;
+            sphere.radius = part[0] == 'S' ? 3.0f : 0.15f;
+            AddRecorder(o, name + part);
+        }
+        return root;
+    }
+};
+
+TEST_F(SoldierPartsTest, ASoldiersOwnPartsNeverPairAndAThrownSoldierLandsUpright) {
+    GameObject* thrown = nullptr;
+    Load([&](Scene& s) {
+        GameObject& ground = s.CreateObject("Ground");
+        ground.transform.localPosition = {0.0f, -0.5f, 0.0f};
+        ground.AddComponent<BoxCollider>().size = {60.0f, 1.0f, 60.0f};
+        thrown = &MakeSoldier(s, "A", {0.0f, 0.0f, 0.0f}, false);
+        MakeSoldier(s, "B", {2.0f, 0.0f, 0.0f}, true);
+    });
+    Frames(3);
+    const CallLog entered = Pick(log, {"TriggerEnter"});
+    for (const std::string& e : entered) {
+        const std::string self = e.substr(0, 1), other = e.substr(e.find(' ') + 1, 1);
+        EXPECT_NE(self, other) << e << ": parts of one soldier";
+    }
+    EXPECT_NE(std::find(entered.begin(), entered.end(), "ASense:TriggerEnter B"), entered.end());
+    EXPECT_NE(std::find(entered.begin(), entered.end(), "BSense:TriggerEnter A"), entered.end());
+
+    thrown->GetComponent<Rigidbody>()->AddVelocityChange({-6.0f, 4.0f, 0.0f});
+    float highest = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        highest = std::max(highest, thrown->transform.position().y);
+    }
+    EXPECT_GT(highest, 0.7f);
+    EXPECT_LT(thrown->transform.position().x, -5.0f);
+    EXPECT_NEAR(thrown->transform.position().y, 0.0f, 0.02f) << "on its feet";
+    EXPECT_GT((thrown->transform.rotation() * glm::vec3(0, 1, 0)).y, 0.9999f);
 }
 
 } // namespace

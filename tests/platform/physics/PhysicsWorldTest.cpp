@@ -1,7 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace Platform {
@@ -27,6 +34,18 @@ BodyDesc Sphere(float radius, BodyKind kind, bool trigger = false, int layer = 0
     d.shape.kind = ShapeKind::Sphere;
     d.shape.radius = radius;
     return d;
+}
+
+BodyDesc Capsule(float radius, float height, BodyKind kind, bool trigger = false, int layer = 0) {
+    BodyDesc d = Box(glm::vec3(1.0f), kind, trigger, layer);
+    d.shape.kind = ShapeKind::Capsule;
+    d.shape.radius = radius;
+    d.shape.height = height;
+    return d;
+}
+
+glm::quat Turn(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
 // Phases of the last step's events for the pair, in order.
@@ -399,6 +418,629 @@ TEST_F(PhysicsWorldTest, ScaleAndCenterShapeTheCollider) {
         w.SetScale(id, c.scale * 2.0f);
         EXPECT_NEAR(w.Raycast(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), 20.0f)->point.y, c.top * 2.0f, 1e-3f);
     }
+}
+
+TEST_F(PhysicsWorldTest, SwitchedOffTriggerExitsAndEntersAgainWhenSwitchedOn) {
+    // A weapon's volume is switched on for each swing and off after it, over hit boxes that stay.
+    struct Case {
+        const char* name;
+        bool partnerIsTrigger;
+        bool switchTheTrigger; // else the partner is switched
+    };
+    const Case cases[] = {
+        {"weapon over a body, weapon switched", false, true},
+        {"weapon over a body, body switched", false, false},
+        {"weapon over a hit box, weapon switched", true, true},
+        {"weapon over a hit box, hit box switched", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        const BodyId weapon =
+            w.Add(Box(glm::vec3(0.1f, 0.1f, 1.0f), BodyKind::Kinematic, true), glm::vec3(0.0f), kNoRotation);
+        const BodyId partner = w.Add(Sphere(0.3f, BodyKind::Kinematic, c.partnerIsTrigger),
+                                     glm::vec3(0.0f, 0.0f, 0.4f), kNoRotation);
+        const BodyId switched = c.switchTheTrigger ? weapon : partner;
+        for (int swing = 0; swing < 3; ++swing) {
+            SCOPED_TRACE(swing);
+            w.Step(kDt);
+            EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Enter});
+            w.Step(kDt);
+            EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Stay});
+            w.SetEnabled(switched, false);
+            w.Step(kDt);
+            EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Exit});
+            // Moved while off, and back: nothing, and no query finds it.
+            w.SetPose(switched, glm::vec3(0.05f, 0.0f, 0.0f) + w.Position(switched), kNoRotation);
+            w.Step(kDt);
+            EXPECT_TRUE(w.Events().empty());
+            const std::vector<BodyId> seen = w.OverlapSphere(glm::vec3(0.0f), 2.0f, ~0u, true);
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), switched), 0);
+            w.SetPose(switched, w.Position(switched) - glm::vec3(0.05f, 0.0f, 0.0f), kNoRotation);
+            w.SetEnabled(switched, true);
+        }
+        // Switched off and on between two steps: the overlap goes on.
+        w.Step(kDt);
+        w.SetEnabled(switched, false);
+        w.SetEnabled(switched, true);
+        w.Step(kDt);
+        EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Stay});
+    }
+}
+
+TEST_F(PhysicsWorldTest, RotationLockKeepsAThrownBodyUprightAndItLands) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "free");
+        PhysicsWorld w;
+        const BodyId floor = w.Add(Box(glm::vec3(40.0f, 1.0f, 40.0f), BodyKind::None),
+                                   glm::vec3(0.0f, -0.5f, 0.0f), kNoRotation);
+        // A soldier: feet at its origin, mass of a person.
+        BodyDesc d = Capsule(0.3f, 1.8f, BodyKind::Dynamic);
+        d.shape.center = glm::vec3(0.0f, 0.9f, 0.0f);
+        d.mass = 70.0f;
+        d.freezeRotation = locked;
+        const BodyId soldier = w.Add(d, glm::vec3(0.0f), kNoRotation);
+        for (int i = 0; i < 10; ++i)
+            w.Step(kDt);
+        w.AddVelocityChange(soldier, glm::vec3(6.0f, 4.0f, 0.0f)); // thrown forward and up
+        float highest = 0.0f;
+        for (int i = 0; i < 200; ++i) {
+            w.Step(kDt);
+            highest = std::max(highest, w.Position(soldier).y);
+        }
+        EXPECT_GT(highest, 0.7f) << "it flew";
+        EXPECT_GT(w.Position(soldier).x, 5.0f);
+        EXPECT_LT(glm::length(w.Velocity(soldier)), 0.05f) << "it came to rest";
+        const glm::vec3 up = w.Rotation(soldier) * glm::vec3(0, 1, 0);
+        if (locked) {
+            EXPECT_GT(up.y, 0.9999f);
+            EXPECT_NEAR(w.Position(soldier).y, 0.0f, 0.02f) << "standing on its feet";
+            EXPECT_EQ(PhasesOf(w, std::min(floor, soldier), std::max(floor, soldier)),
+                      std::vector<Phase>{Phase::Stay});
+        } else {
+            EXPECT_LT(up.y, 0.5f) << "without the lock, friction tips it over";
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, CenterOffsetPlacesTheShapeLikeAChildAtThatOffset) {
+    // One body with a center offset, one without it placed where the offset puts the shape: every
+    // query, and a probe moved through them, must see the same thing.
+    const glm::vec3 origin(1.0f, 2.0f, -1.0f), center(0.3f, 0.9f, -0.2f), scale(1.0f, 2.0f, 1.5f);
+    const glm::quat rotation = Turn(35.0f, glm::vec3(0.3f, 1.0f, 0.2f));
+    const glm::vec3 shifted = origin + rotation * (center * scale);
+    ShapeDesc box{ShapeKind::Box, center, glm::vec3(0.6f, 0.8f, 0.4f)};
+    ShapeDesc sphere{ShapeKind::Sphere, center, glm::vec3(1.0f), 0.4f};
+    ShapeDesc capsule{ShapeKind::Capsule, center, glm::vec3(1.0f), 0.3f, 1.4f};
+    for (const ShapeDesc& shape : {box, sphere, capsule}) {
+        for (const bool trigger : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "shape " << static_cast<int>(shape.kind) << (trigger ? " trigger" : ""));
+            PhysicsWorld offsetWorld, plainWorld;
+            BodyDesc d;
+            d.shape = shape;
+            d.isTrigger = trigger;
+            const BodyId offsetBody = offsetWorld.Add(d, origin, rotation, scale);
+            d.shape.center = glm::vec3(0.0f);
+            const BodyId plainBody = plainWorld.Add(d, shifted, rotation, scale);
+            EXPECT_EQ(offsetWorld.Position(offsetBody), origin);
+
+            std::mt19937 random(7);
+            std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+            for (int i = 0; i < 60; ++i) {
+                const glm::vec3 from =
+                    shifted + glm::normalize(glm::vec3(unit(random), unit(random), unit(random))) * 5.0f;
+                const glm::vec3 aim = shifted + glm::vec3(unit(random), unit(random), unit(random)) * 0.6f;
+                const auto a = offsetWorld.Raycast(from, aim - from, 20.0f, ~0u, true);
+                const auto b = plainWorld.Raycast(from, aim - from, 20.0f, ~0u, true);
+                ASSERT_EQ(a.has_value(), b.has_value()) << "ray " << i;
+                if (a) {
+                    EXPECT_NEAR(a->distance, b->distance, 1e-4f);
+                    EXPECT_NEAR(glm::length(a->normal - b->normal), 0.0f, 1e-3f);
+                }
+                const auto sa = offsetWorld.SphereCast(from, 0.2f, aim - from, 20.0f, ~0u, true);
+                const auto sb = plainWorld.SphereCast(from, 0.2f, aim - from, 20.0f, ~0u, true);
+                ASSERT_EQ(sa.has_value(), sb.has_value()) << "sweep " << i;
+                if (sa) {
+                    EXPECT_NEAR(sa->distance, sb->distance, 1e-3f);
+                }
+                const glm::vec3 probe = shifted + glm::vec3(unit(random), unit(random), unit(random)) * 1.5f;
+                EXPECT_EQ(offsetWorld.OverlapSphere(probe, 0.3f, ~0u, true).size(),
+                          plainWorld.OverlapSphere(probe, 0.3f, ~0u, true).size())
+                    << "overlap " << i;
+            }
+            // A kinematic probe crossing the shape enters and leaves in the same steps.
+            const BodyId probeA =
+                offsetWorld.Add(Sphere(0.2f, BodyKind::Kinematic, true), glm::vec3(0.0f), kNoRotation);
+            const BodyId probeB =
+                plainWorld.Add(Sphere(0.2f, BodyKind::Kinematic, true), glm::vec3(0.0f), kNoRotation);
+            for (int i = 0; i <= 40; ++i) {
+                const glm::vec3 at = shifted + glm::vec3(-2.0f + 0.1f * static_cast<float>(i), 0.1f, 0.05f);
+                offsetWorld.SetPose(probeA, at, kNoRotation);
+                plainWorld.SetPose(probeB, at, kNoRotation);
+                offsetWorld.Step(kDt);
+                plainWorld.Step(kDt);
+                ASSERT_EQ(PhasesOf(offsetWorld, offsetBody, probeA), PhasesOf(plainWorld, plainBody, probeB))
+                    << "step " << i;
+            }
+        }
+    }
+}
+
+TEST_F(PhysicsWorldTest, DynamicBodyWithCenterOffsetRestsOnItsShape) {
+    Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f, -0.5f, 0.0f));
+    BodyDesc d = Box(glm::vec3(1.0f), BodyKind::Dynamic);
+    d.shape.center = glm::vec3(0.0f, 0.5f, 0.0f); // origin at the bottom face
+    const BodyId crate = Add(d, glm::vec3(0.0f, 2.0f, 0.0f));
+    for (int i = 0; i < 150; ++i)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(crate).y, 0.0f, 0.02f);
+    EXPECT_GT((world.Rotation(crate) * glm::vec3(0, 1, 0)).y, 0.999f);
+    EXPECT_NEAR(world.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->point.y, 1.0f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, PartsOfOneBodyNeverPair) {
+    struct Case {
+        const char* name;
+        std::uint64_t groupA, groupB;
+        bool pair;
+    };
+    const Case cases[] = {
+        {"one body", 7, 7, false},
+        {"two bodies", 7, 8, true},
+        {"no body", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        // A soldier's hit box and newcomer sphere, both riding on its kinematic body.
+        BodyDesc hitBox = Box(glm::vec3(0.4f), BodyKind::Kinematic, true);
+        hitBox.group = c.groupA;
+        BodyDesc sense = Sphere(3.0f, BodyKind::Kinematic, true);
+        sense.group = c.groupB;
+        const BodyId a = w.Add(hitBox, glm::vec3(0.0f), kNoRotation);
+        const BodyId b = w.Add(sense, glm::vec3(0.2f, 0.0f, 0.0f), kNoRotation);
+        w.Step(kDt);
+        EXPECT_EQ(PhasesOf(w, a, b), c.pair ? std::vector<Phase>{Phase::Enter} : std::vector<Phase>{});
+
+        // A dynamic part and a kinematic part of one body: no contact, no push.
+        PhysicsWorld solids;
+        BodyDesc rider = Box(glm::vec3(1.0f), BodyKind::Dynamic);
+        rider.useGravity = false;
+        rider.group = c.groupA;
+        BodyDesc mount = Box(glm::vec3(1.0f), BodyKind::Kinematic);
+        mount.group = c.groupB;
+        const BodyId x = solids.Add(rider, glm::vec3(0.0f), kNoRotation);
+        const BodyId y = solids.Add(mount, glm::vec3(0.5f, 0.0f, 0.0f), kNoRotation);
+        for (int i = 0; i < 10; ++i)
+            solids.Step(kDt);
+        EXPECT_EQ(PhasesOf(solids, x, y).empty(), !c.pair);
+        EXPECT_EQ(solids.Position(x).x < -0.01f, c.pair) << "pushed away";
+    }
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixKeepsPairsOutUntilItChangesEvenWhileOverlapping) {
+    world.SetLayerCollision(3, 5, false);
+    const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None, false, 3), glm::vec3(0.0f));
+    BodyDesc ballDesc = Sphere(0.5f, BodyKind::Dynamic, false, 5);
+    ballDesc.useGravity = false;
+    const BodyId ball = Add(ballDesc, glm::vec3(0.0f, 0.6f, 0.0f)); // sunk 0.4 into the floor
+    for (int i = 0; i < 5; ++i) {
+        world.Step(kDt);
+        EXPECT_TRUE(world.Events().empty());
+    }
+    EXPECT_NEAR(world.Position(ball).y, 0.6f, 1e-4f) << "nothing pushed it out";
+
+    // Allowed while the two already overlap: the pair forms at once and the floor pushes it out.
+    world.SetLayerCollision(3, 5, true);
+    world.SetUseGravity(ball, true);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Enter});
+    for (int i = 0; i < 50; ++i)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(ball).y, 1.0f, 0.02f) << "resting on the floor";
+    EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Stay});
+
+    world.SetLayerCollision(3, 5, false);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Exit});
+    for (int i = 0; i < 50; ++i)
+        world.Step(kDt);
+    EXPECT_LT(world.Position(ball).y, -2.0f) << "falls through the floor";
+}
+
+TEST_F(PhysicsWorldTest, TriggerShapesOverlapExactly) {
+    // Each pair placed just inside and just outside touching (by 0.01).
+    const float s2 = std::sqrt(2.0f), s3 = std::sqrt(3.0f);
+    const glm::vec3 diag = glm::normalize(glm::vec3(1, 1, 1));
+    const glm::quat yToDiag = glm::rotation(glm::vec3(0, 1, 0), diag);
+    const glm::quat lying = Turn(90.0f, glm::vec3(0, 0, 1));      // a capsule along X
+    const glm::quat acrossEdge = Turn(45.0f, glm::vec3(0, 0, 1)); // along (-1, 1, 0)
+    const glm::quat tilt = Turn(30.0f, glm::vec3(1, 0, 0)) * Turn(20.0f, glm::vec3(0, 1, 0));
+    struct Case {
+        const char* name;
+        BodyDesc a;
+        BodyDesc b;
+        glm::quat rotationA;
+        glm::quat rotationB;
+        glm::vec3 direction; // b sits at gap * direction + base
+        glm::vec3 base;
+    };
+    const BodyKind k = BodyKind::Kinematic;
+    const Case cases[] = {
+        {"sphere sphere",
+         Sphere(1, k, true),
+         Sphere(1, k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {2, 0, 0}},
+        {"sphere capsule side",
+         Sphere(0.5f, k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {1, 0.3f, 0}},
+        {"sphere capsule cap",
+         Sphere(0.5f, k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         kNoRotation,
+         {0, 1, 0},
+         {0, 1.5f, 0}},
+        {"sphere box face",
+         Box(glm::vec3(2), k, true),
+         Sphere(0.5f, k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {1.5f, 0.2f, -0.3f}},
+        {"sphere box edge", Box(glm::vec3(2), k, true), Sphere(0.5f, k, true), kNoRotation, kNoRotation,
+         glm::normalize(glm::vec3(1, 1, 0)), glm::vec3(1, 1, 0) + glm::normalize(glm::vec3(1, 1, 0)) * 0.5f},
+        {"sphere box corner", Box(glm::vec3(2), k, true), Sphere(0.5f, k, true), kNoRotation, kNoRotation,
+         diag, glm::vec3(1) + diag * 0.5f},
+        {"sphere turned box corner",
+         Box(glm::vec3(2), k, true),
+         Sphere(0.5f, k, true),
+         Turn(45.0f, glm::vec3(0, 1, 0)),
+         kNoRotation,
+         {1, 0, 0},
+         {s2 + 0.5f, 0, 0}},
+        {"capsules side by side",
+         Capsule(0.5f, 2, k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {1, 0.2f, 0}},
+        {"capsule crossing over a capsule",
+         Capsule(0.5f, 2, k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         lying,
+         {0, 1, 0},
+         {0, 1.5f, 0}},
+        {"skew capsules",
+         Capsule(0.5f, 2, k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         lying,
+         {0, 0, 1},
+         {0, 0, 1}},
+        {"capsule beside a box",
+         Box(glm::vec3(2), k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {1.5f, 0.4f, 0}},
+        {"capsule lying on a box",
+         Box(glm::vec3(2), k, true),
+         Capsule(0.5f, 2, k, true),
+         kNoRotation,
+         lying,
+         {0, 1, 0},
+         {0.3f, 1.5f, 0}},
+        {"capsule end at a box corner", Box(glm::vec3(2), k, true), Capsule(0.5f, 2, k, true), kNoRotation,
+         yToDiag, diag, glm::vec3(1) + diag * 1.0f},
+        {"capsule across a box edge", Box(glm::vec3(2), k, true), Capsule(0.5f, 3, k, true), kNoRotation,
+         acrossEdge, glm::normalize(glm::vec3(1, 1, 0)),
+         glm::vec3(1, 1, 0.3f) + glm::normalize(glm::vec3(1, 1, 0)) * 0.5f},
+        {"boxes face to face",
+         Box(glm::vec3(2), k, true),
+         Box(glm::vec3(2), k, true),
+         kNoRotation,
+         kNoRotation,
+         {1, 0, 0},
+         {2, 0.5f, 0.5f}},
+        // Only the cross product of the two edges separates these; tilted, so their bounds overlap.
+        {"boxes edge to edge", Box(glm::vec3(2), k, true), Box(glm::vec3(2), k, true),
+         tilt * Turn(45.0f, glm::vec3(0, 0, 1)), tilt * Turn(45.0f, glm::vec3(1, 0, 0)),
+         tilt * glm::vec3(0, 1, 0), tilt * glm::vec3(0, 2 * s2, 0)},
+        {"box corner to a turned box",
+         Box(glm::vec3(2), k, true),
+         Box(glm::vec3(2), k, true),
+         kNoRotation,
+         glm::rotation(diag, glm::vec3(-1, 0, 0)),
+         {1, 0, 0},
+         {1 + s3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (const float gap : {-0.01f, 0.01f}) {
+            SCOPED_TRACE(testing::Message() << c.name << (gap < 0 ? " inside" : " outside"));
+            PhysicsWorld w;
+            const BodyId a = w.Add(c.a, glm::vec3(0.0f), c.rotationA);
+            const BodyId b = w.Add(c.b, c.base + c.direction * gap, c.rotationB);
+            w.Step(kDt);
+            EXPECT_EQ(PhasesOf(w, a, b), gap < 0 ? std::vector<Phase>{Phase::Enter} : std::vector<Phase>{});
+        }
+    }
+}
+
+// Many spheres and boxes (some far bigger than a cell) on three layers, some moving, some still,
+// some switched off and on, some removed and replaced: every step's events must be exactly what
+// comparing the shapes pairwise says.
+TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
+    struct Item {
+        BodyId id = 0;
+        bool sphere = true, trigger = false, rigid = false, enabled = true, moves = false;
+        int layer = 0;
+        glm::vec3 at{0.0f};
+        glm::vec3 half{0.5f}; // box half size; sphere radius in x
+    };
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto pick = [&](float lo, float hi) { return lo + (hi - lo) * unit(random); };
+    world.SetLayerCollision(1, 2, false);
+    world.SetLayerCollision(2, 2, false);
+    std::vector<Item> items;
+    auto make = [&](Item item) {
+        BodyDesc d =
+            item.sphere ? Sphere(item.half.x, BodyKind::None) : Box(item.half * 2.0f, BodyKind::None);
+        d.body = item.rigid ? BodyKind::Kinematic : BodyKind::None;
+        d.isTrigger = item.trigger;
+        d.layer = item.layer;
+        item.id = world.Add(d, item.at, kNoRotation);
+        return item;
+    };
+    auto randomItem = [&] {
+        Item item;
+        item.sphere = unit(random) < 0.6f;
+        item.trigger = unit(random) < 0.6f;
+        item.rigid = unit(random) < 0.7f;
+        item.moves = unit(random) < 0.6f;
+        item.layer = static_cast<int>(unit(random) * 3.0f) % 3;
+        item.at = glm::vec3(pick(-20, 20), pick(-2, 2), pick(-20, 20));
+        const float size = unit(random) < 0.05f ? pick(10, 30) : pick(0.2f, 2.5f);
+        item.half = item.sphere ? glm::vec3(size) : glm::vec3(size, pick(0.2f, 2.0f), pick(0.2f, 2.5f));
+        return item;
+    };
+    for (int i = 0; i < 300; ++i)
+        items.push_back(make(randomItem()));
+
+    auto overlap = [](const Item& x, const Item& y) {
+        if (x.sphere && y.sphere) {
+            const float r = x.half.x + y.half.x;
+            return glm::dot(x.at - y.at, x.at - y.at) <= r * r;
+        }
+        if (!x.sphere && !y.sphere)
+            return glm::all(glm::lessThanEqual(glm::abs(x.at - y.at), x.half + y.half));
+        const Item& box = x.sphere ? y : x;
+        const Item& ball = x.sphere ? x : y;
+        const glm::vec3 out = glm::max(glm::abs(ball.at - box.at) - box.half, glm::vec3(0.0f));
+        return glm::dot(out, out) <= ball.half.x * ball.half.x;
+    };
+    auto expectedPairs = [&] {
+        std::set<std::pair<BodyId, BodyId>> pairs;
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const Item& x = items[i];
+                const Item& y = items[j];
+                if (!x.enabled || !y.enabled || !(x.trigger || y.trigger) || !(x.rigid || y.rigid)) continue;
+                if (!world.LayersCollide(x.layer, y.layer) || !overlap(x, y)) continue;
+                pairs.insert({std::min(x.id, y.id), std::max(x.id, y.id)});
+            }
+        return pairs;
+    };
+
+    std::set<std::pair<BodyId, BodyId>> before;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        for (Item& item : items) {
+            if (item.moves) {
+                item.at += glm::vec3(pick(-0.3f, 0.3f), pick(-0.05f, 0.05f), pick(-0.3f, 0.3f));
+                world.SetPose(item.id, item.at, kNoRotation);
+            }
+            if (unit(random) < 0.02f) {
+                item.enabled = !item.enabled;
+                world.SetEnabled(item.id, item.enabled);
+            }
+        }
+        std::set<BodyId> removed;
+        if (step % 10 == 5) {
+            // A few go; newcomers may take their slots at once.
+            for (int i = 0; i < 5; ++i) {
+                const size_t at =
+                    static_cast<size_t>(unit(random) * static_cast<float>(items.size())) % items.size();
+                world.Remove(items[at].id);
+                removed.insert(items[at].id);
+                items[at] = make(randomItem());
+            }
+        }
+        if (step == 30) world.SetLayerCollision(2, 2, true);
+        world.Step(kDt);
+
+        const std::set<std::pair<BodyId, BodyId>> now = expectedPairs();
+        std::map<std::pair<BodyId, BodyId>, Phase> expected;
+        for (const auto& p : now)
+            expected[p] = before.count(p) ? Phase::Stay : Phase::Enter;
+        for (const auto& p : before)
+            if (!now.count(p) && !removed.count(p.first) && !removed.count(p.second))
+                expected[p] = Phase::Exit;
+        std::map<std::pair<BodyId, BodyId>, Phase> actual;
+        for (size_t i = 0; i < world.Events().size(); ++i) {
+            const ContactEvent& e = world.Events()[i];
+            EXPECT_TRUE(e.trigger);
+            if (i > 0) {
+                EXPECT_LT(std::pair(world.Events()[i - 1].a, world.Events()[i - 1].b), std::pair(e.a, e.b));
+            }
+            actual[{e.a, e.b}] = e.phase;
+        }
+        ASSERT_EQ(actual, expected);
+        before = now;
+    }
+}
+
+TEST_F(PhysicsWorldTest, FloorSwitchedOffDropsItsSleeperAndSwitchedOnCatchesANewcomer) {
+    const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f));
+    const BodyId sleeper = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(-2.0f, 1.0f, 0.0f));
+    for (int i = 0; i < 150; ++i)
+        world.Step(kDt); // long enough to fall asleep
+    ASSERT_EQ(PairPhases(floor, sleeper), std::vector<Phase>{Phase::Stay});
+
+    world.SetEnabled(floor, false);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, sleeper), std::vector<Phase>{Phase::Exit});
+    // Arrives while the floor is off and hovers right where the floor's top will be.
+    BodyDesc hovering = Sphere(0.5f, BodyKind::Dynamic);
+    hovering.useGravity = false;
+    const BodyId newcomer = Add(hovering, glm::vec3(2.0f, 1.0f, 0.0f));
+    for (int i = 0; i < 30; ++i)
+        world.Step(kDt);
+    EXPECT_LT(world.Position(sleeper).y, 0.0f) << "nothing held it";
+
+    world.SetEnabled(floor, true);
+    world.SetUseGravity(newcomer, true);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, newcomer), std::vector<Phase>{Phase::Enter});
+    for (int i = 0; i < 30; ++i)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(newcomer).y, 1.0f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, RemovedBodysSlotTakenAtOnceKeepsNoneOfItsPairs) {
+    const BodyId zone = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
+    const BodyId first = Add(Sphere(0.3f, BodyKind::Kinematic), glm::vec3(0.0f));
+    world.Step(kDt);
+    world.Step(kDt);
+    ASSERT_EQ(PairPhases(zone, first), std::vector<Phase>{Phase::Stay});
+    world.Remove(first);
+    const BodyId second = Add(Sphere(0.3f, BodyKind::Kinematic), glm::vec3(0.0f));
+    world.Step(kDt);
+    ASSERT_EQ(world.Events().size(), 1u);
+    EXPECT_EQ(PairPhases(zone, second), std::vector<Phase>{Phase::Enter});
+}
+
+TEST_F(PhysicsWorldTest, SwitchingKinematicAtRunTimeOnAFloor) {
+    const BodyId floor =
+        Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f, -0.5f, 0.0f));
+    // Standing on the floor, touching it, while kinematic: no events (kinematic against static).
+    const BodyId crate = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f, 0.5f, 0.0f));
+    world.Step(kDt);
+    EXPECT_TRUE(world.Events().empty());
+
+    // Dynamic where it stands: the floor holds it from the first step.
+    world.SetKinematic(crate, false);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Enter});
+    for (int i = 0; i < 50; ++i)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(crate).y, 0.5f, 0.02f);
+    EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Stay});
+
+    // Kinematic again: the contact ends and it stays where it is put.
+    world.SetKinematic(crate, true);
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Exit});
+    Move(crate, glm::vec3(0.0f, 3.0f, 0.0f));
+    for (int i = 0; i < 10; ++i)
+        world.Step(kDt);
+    EXPECT_EQ(world.Position(crate), glm::vec3(0.0f, 3.0f, 0.0f));
+
+    // Dynamic in the air: it falls and lands with an Enter.
+    world.SetKinematic(crate, false);
+    bool landed = false;
+    for (int i = 0; i < 100 && !landed; ++i) {
+        world.Step(kDt);
+        landed = PairPhases(floor, crate) == std::vector<Phase>{Phase::Enter};
+    }
+    EXPECT_TRUE(landed);
+}
+
+TEST_F(PhysicsWorldTest, TriggerOnADynamicBodyFallsThroughSolidsAndReportsThem) {
+    const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f));
+    const BodyId zone = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f, -3.0f, 0.0f));
+    const BodyId drop = Add(Sphere(0.3f, BodyKind::Dynamic, true), glm::vec3(0.0f, 3.0f, 0.0f));
+    std::vector<std::pair<BodyId, Phase>> seen; // (other, phase) in order
+    for (int i = 0; i < 80; ++i) {
+        world.Step(kDt);
+        for (const ContactEvent& e : world.Events())
+            if (e.phase != Phase::Stay) seen.push_back({e.a == drop ? e.b : e.a, e.phase});
+    }
+    const std::vector<std::pair<BodyId, Phase>> expected = {
+        {floor, Phase::Enter}, {floor, Phase::Exit}, {zone, Phase::Enter}, {zone, Phase::Exit}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_LT(world.Position(drop).y, -5.0f);
+
+    world.SetKinematic(drop, true);
+    const glm::vec3 held = world.Position(drop);
+    world.Step(kDt);
+    EXPECT_EQ(world.Position(drop), held);
+}
+
+TEST_F(PhysicsWorldTest, HugeVolumesPairAndAnswerQueriesLikeSmallOnes) {
+    // A zone far bigger than the cells, and a collider scaled up past that size and back.
+    const BodyId zone = Add(Box(glm::vec3(400.0f, 10.0f, 400.0f), BodyKind::None, true), glm::vec3(0.0f));
+    const BodyId walker = Add(Sphere(0.5f, BodyKind::Kinematic), glm::vec3(-150.0f, 0.0f, 0.0f));
+    const BodyId grower = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic, true), glm::vec3(150.0f, 0.0f, 0.0f));
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(zone, walker), std::vector<Phase>{Phase::Enter});
+    EXPECT_EQ(PairPhases(zone, grower), std::vector<Phase>{Phase::Enter});
+    EXPECT_TRUE(PairPhases(walker, grower).empty());
+
+    world.SetScale(grower, glm::vec3(620.0f, 1.0f, 1.0f)); // reaches the walker 150 m away
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(walker, grower), std::vector<Phase>{Phase::Enter});
+    EXPECT_EQ(world.OverlapSphere(glm::vec3(-150.0f, 0.0f, 0.0f), 0.1f, ~0u, true),
+              (std::vector<BodyId>{zone, walker, grower}));
+    EXPECT_EQ(world.Raycast(glm::vec3(-100.0f, 20.0f, 0.0f), glm::vec3(0, -1, 0), 50.0f, ~0u, true)->body,
+              zone);
+
+    world.SetScale(grower, glm::vec3(1.0f));
+    Move(walker, glm::vec3(-300.0f, 0.0f, 0.0f)); // out of the zone
+    world.Step(kDt);
+    EXPECT_EQ(PairPhases(walker, grower), std::vector<Phase>{Phase::Exit});
+    EXPECT_EQ(PairPhases(zone, walker), std::vector<Phase>{Phase::Exit});
+    EXPECT_EQ(PairPhases(zone, grower), std::vector<Phase>{Phase::Stay});
+}
+
+TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
+    const BodyId trigger = Add(Sphere(0.5f, BodyKind::None, true), glm::vec3(0.0f));
+    const BodyId solid = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f, 0.0f, 5.0f));
+    world.Step(kDt);
+    Move(trigger, glm::vec3(10.0f, 0.0f, 0.0f));
+    Move(solid, glm::vec3(10.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(world.OverlapSphere(glm::vec3(0.0f), 1.0f, ~0u, true).empty());
+    EXPECT_EQ(world.OverlapSphere(glm::vec3(10.0f, 0.0f, 0.0f), 0.1f, ~0u, true),
+              std::vector<BodyId>{trigger});
+    EXPECT_EQ(world.Raycast(glm::vec3(10.0f, 5.0f, 3.0f), glm::vec3(0, -1, 0), 10.0f)->body, solid);
+    EXPECT_EQ(world.Raycast(glm::vec3(10.0f, 5.0f, 0.0f), glm::vec3(0, -1, 0), 10.0f, ~0u, true)->body,
+              trigger);
+    EXPECT_FALSE(world.Raycast(glm::vec3(10.0f, 5.0f, 0.0f), glm::vec3(0, -1, 0), 10.0f).has_value());
+    EXPECT_EQ(
+        world.SphereCast(glm::vec3(10.0f, 5.0f, 0.0f), 0.2f, glm::vec3(0, -1, 0), 10.0f, ~0u, true)->body,
+        trigger);
+
+    // A falling body is found where the simulation put it.
+    BodyDesc d = Sphere(0.5f, BodyKind::Dynamic);
+    const BodyId ball = Add(d, glm::vec3(-10.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 50; ++i)
+        world.Step(kDt);
+    const glm::vec3 at = world.Position(ball);
+    EXPECT_LT(at.y, -4.0f);
+    EXPECT_EQ(world.OverlapSphere(at, 0.1f), std::vector<BodyId>{ball});
+    EXPECT_EQ(world.Raycast(at + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->body, ball);
 }
 
 } // namespace

@@ -102,5 +102,45 @@ TEST_F(DestructionTest, DelayedDestructionWaitsForItsDelay) {
     }
 }
 
+TEST_F(DestructionTest, DestroyingSomeOfManyObjectsStopsOnlyTheirOwnWork) {
+    constexpr int kCount = 12;
+    std::vector<GameObject*> objects;
+    std::vector<int> ticks(kCount, 0), calls(kCount, 0), tweensDone(kCount, 0);
+    Load([&](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            GameObject& o = s.CreateObject("O" + std::to_string(i));
+            objects.push_back(&o);
+            AddRecorder(o, o.name).onStart = [&, i](Recorder& r) {
+                r.StartSequence([](int* tick) -> Sequence {
+                    for (;;) {
+                        co_await Wait(0.0f);
+                        ++*tick;
+                    }
+                }(&ticks[i]));
+                r.Invoke([&, i] { ++calls[i]; }, 0.5f);
+                r.scene().tweens().Move(r.gameObject(), glm::vec3(1.0f), 0.4f).OnComplete([&, i] {
+                    ++tweensDone[i];
+                });
+            };
+        }
+    });
+    Frames(2);
+    for (int i = 0; i < kCount; i += 3)
+        scene().Destroy(*objects[static_cast<size_t>(i)]);
+    Frames(1);
+    const std::vector<int> ticksAtDestruction = ticks;
+    Frames(60);
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const bool destroyed = i % 3 == 0;
+        EXPECT_EQ(ticks[static_cast<size_t>(i)] - ticksAtDestruction[static_cast<size_t>(i)],
+                  destroyed ? 0 : 60);
+        EXPECT_EQ(calls[static_cast<size_t>(i)], destroyed ? 0 : 1);
+        EXPECT_EQ(tweensDone[static_cast<size_t>(i)], destroyed ? 0 : 1);
+    }
+    EXPECT_EQ(scene().scheduler().PendingCount(), static_cast<size_t>(kCount - kCount / 3)); // the sequences
+    EXPECT_EQ(scene().tweens().ActiveCount(), 0u);
+}
+
 } // namespace
 } // namespace Platform::Testing

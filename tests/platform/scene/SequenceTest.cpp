@@ -205,5 +205,47 @@ TEST_F(SequenceTest, DelayedCallsDieWithTheirObjectButNotWithDeactivation) {
     EXPECT_EQ(calledIn, std::vector<long long>{31}); // asked for in frame 1 at t = 1/60
 }
 
+Sequence NoteEachFrameAs(Recorder* r, std::string what) {
+    for (;;) {
+        co_await Wait(0.0f);
+        r->Note(what);
+    }
+}
+
+TEST_F(SequenceTest, StoppingOneOwnersSequencesKeepsTheOthersInTheOrderTheyStarted) {
+    Recorder *a = nullptr, *b = nullptr, *c = nullptr;
+    Load([&](Scene& s) {
+        GameObject& o = s.CreateObject("O");
+        a = &AddRecorder(o, "A");
+        b = &AddRecorder(o, "B");
+        c = &AddRecorder(s.CreateObject("Other"), "C");
+    });
+    Frames(1);
+    a->StartSequence(NoteEachFrameAs(a, "1"));
+    b->StartSequence(NoteEachFrameAs(b, "1"));
+    a->StartSequence(NoteEachFrameAs(a, "2"));
+    c->StartSequence(NoteEachFrameAs(c, "1"));
+    b->Invoke([b] { b->Note("call"); }, 0.05f);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(Pick(log, {"1", "2"}), (CallLog{"A:1", "B:1", "A:2", "C:1"}));
+
+    a->StopAllSequences();
+    b->StopAllSequences(); // its delayed call stays
+    a->StartSequence(NoteEachFrameAs(a, "3"));
+    log.clear();
+    Frames(3);
+    EXPECT_EQ(Pick(log, {"1", "2", "3", "call"}),
+              (CallLog{"C:1", "A:3", "C:1", "B:call", "A:3", "C:1", "A:3"}));
+
+    a->StopAllSequences();
+    a->StopAllSequences(); // nothing left to stop
+    b->StartSequence(NoteEachFrameAs(b, "4"));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(Pick(log, {"1", "2", "3", "4"}), (CallLog{"C:1", "B:4"}));
+    EXPECT_EQ(scene().scheduler().PendingCount(), 2u);
+}
+
 } // namespace
 } // namespace Platform::Testing

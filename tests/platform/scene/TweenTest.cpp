@@ -216,5 +216,27 @@ TEST_F(TweenTest, PunchRestartSettlesBackOnTheBaseScale) {
     EXPECT_EQ(o.transform.position(), glm::vec3(0, 5, 0));
 }
 
+TEST_F(TweenTest, KillingATargetsTweensLeavesOtherTargetsAlone) {
+    GameObject& other = scene().CreateObject("Other");
+    CallLog done;
+    tweens().Move(*object, {5, 5, 5}, 0.2f).OnComplete([&] { done.push_back("target move"); });
+    tweens().Scale(*object, 3.0f, 0.2f).OnComplete([&] { done.push_back("target scale"); });
+    tweens().Move(other, {7, 7, 7}, 0.2f).OnComplete([&] { done.push_back("other move"); });
+    tweens().Scale(other, 2.0f, 0.2f).OnComplete([&] { done.push_back("other scale"); });
+    Frames(2);
+    tweens().Kill(other, Tween::Kind::Scale); // only that kind
+    tweens().Kill(*object);
+    tweens().Kill(*object); // nothing left
+    EXPECT_EQ(tweens().ActiveCount(), 1u);
+    // A new tween on a target whose tweens were killed runs as usual.
+    tweens().Scale(*object, 4.0f, 0.1f).OnComplete([&] { done.push_back("target scale again"); });
+    Frames(20);
+    EXPECT_EQ(done, (CallLog{"target scale again", "other move"}));
+    EXPECT_EQ(other.transform.position(), glm::vec3(7, 7, 7));
+    EXPECT_NE(other.transform.localScale, glm::vec3(2.0f));
+    EXPECT_EQ(object->transform.localScale, glm::vec3(4.0f));
+    EXPECT_EQ(tweens().ActiveCount(), 0u);
+}
+
 } // namespace
 } // namespace Platform::Testing
