@@ -30,6 +30,7 @@ public:
 
     // Sync, simulate, move simulated objects, then deliver the step's events.
     void FixedStep(float dt) override;
+    const char* ProfileName() const override { return "physics"; }
 
 private:
     friend class Collider;

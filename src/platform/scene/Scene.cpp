@@ -163,20 +163,37 @@ template <class F> void Scene::ForEachRunnable(F&& call) {
 }
 
 void Scene::RunFixedStep() {
-    RunStarts();
-    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        ProfileScope timer(profile_ ? &profile_->starts : nullptr);
+        RunStarts();
+    }
+    {
+        ProfileScope timer(profile_ ? &profile_->fixedComponents : nullptr);
+        ForEachRunnable([](Component& c) { c.FixedUpdate(); });
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).fixedStep : nullptr);
         systems_[i]->FixedStep(Time::kFixedStep);
+    }
 }
 
 void Scene::RunUpdate() {
-    RunStarts();
-    ForEachRunnable([](Component& c) { c.Update(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        ProfileScope timer(profile_ ? &profile_->starts : nullptr);
+        RunStarts();
+    }
+    {
+        ProfileScope timer(profile_ ? &profile_->updateComponents : nullptr);
+        ForEachRunnable([](Component& c) { c.Update(); });
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).update : nullptr);
         systems_[i]->Update(host_.time().deltaTime);
+    }
 }
 
 void Scene::RunLateUpdate() {
+    ProfileScope timer(profile_ ? &profile_->lateComponents : nullptr);
     ForEachRunnable([](Component& c) { c.LateUpdate(); });
 }
 

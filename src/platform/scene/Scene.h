@@ -3,6 +3,7 @@
 // per-scene systems that other modules add (physics, cameras, navigation). The engine drives
 // it through the phases of a frame.
 
+#include "platform/scene/FrameProfile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneSystem.h"
@@ -93,6 +94,8 @@ public:
     void RunQuit();
     void RunPause(bool paused);
     void FlushDestroyed();
+    // Set by the engine for each frame: where the phases and systems record their time.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
 private:
     friend class GameObject;
@@ -137,6 +140,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
     Random effectsRandom_;
+    FrameProfile* profile_ = nullptr;
 };
 
 } // namespace Platform
