@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-PhysicsSystem::PhysicsSystem(Scene&, const PhysicsLayers& layers) : layers_(layers) {
+PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsLayers& layers) : scene_(scene), layers_(layers) {
     for (int a = 0; a < PhysicsLayers::kCount; ++a)
         for (int b = a; b < PhysicsLayers::kCount; ++b)
             if (!layers_.Collide(a, b)) world_.SetLayerCollision(a, b, false);
@@ -34,6 +34,8 @@ void PhysicsSystem::Unregister(Collider& collider) {
 }
 
 void PhysicsSystem::SyncColliders() {
+    // Only the bodies change here: the soldiers' deep rigs share their parents' world poses.
+    Scene::FrozenPoses frozen(scene_);
     for (Collider* collider : colliders_)
         collider->SyncToBody();
 }

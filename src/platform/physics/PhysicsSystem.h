@@ -38,6 +38,7 @@ private:
     void Unregister(Collider& collider);
     void DeliverEvents();
 
+    Scene& scene_;
     PhysicsLayers layers_;
     PhysicsWorld world_;
     // Every collider with a body, for the syncs around a step; each knows its own place here.

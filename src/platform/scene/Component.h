@@ -56,9 +56,11 @@ public:
     // first frame in which the component is active and enabled.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A class that does not override a frame hook runs this default once; from then on the
+    // scene leaves the component out of that phase.
+    virtual void Update() { hooks_ &= ~kUpdateHook; }
+    virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
+    virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -77,7 +79,9 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    static constexpr unsigned char kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
     GameObject* owner_ = nullptr;
+    unsigned char hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook; // frame hooks it may have
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

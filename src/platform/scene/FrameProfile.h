@@ -14,8 +14,8 @@ struct FrameProfile {
     struct SystemTime {
         const SceneSystem* system = nullptr; // identity only: the system may be gone
         const char* name = "";               // its ProfileName
-        double fixedStep = 0.0; // seconds in its FixedStep hook
-        double update = 0.0;    // seconds in its Update hook
+        double fixedStep = 0.0;              // seconds in its FixedStep hook
+        double update = 0.0;                 // seconds in its Update hook
     };
 
     double starts = 0.0;           // start steps of new components

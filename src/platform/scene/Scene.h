@@ -94,6 +94,26 @@ public:
     void RunQuit();
     void RunPause(bool paused);
     void FlushDestroyed();
+    // While one lives, every transform computes its world matrix, rotation and scale once and
+    // then answers from memory: for passes that read many poses of deep hierarchies and move
+    // nothing (the physics step's sync of colliders to bodies).
+    class FrozenPoses {
+    public:
+        explicit FrozenPoses(Scene& scene) : scene_(scene), outer_(scene.frozenPoses_) {
+            if (!outer_)
+                scene_.frozenPoses_ =
+                    ++scene_.poseFreezes_ == 0 ? ++scene_.poseFreezes_ : scene_.poseFreezes_;
+        }
+        ~FrozenPoses() { scene_.frozenPoses_ = outer_; }
+        FrozenPoses(const FrozenPoses&) = delete;
+        FrozenPoses& operator=(const FrozenPoses&) = delete;
+
+    private:
+        Scene& scene_;
+        unsigned outer_;
+    };
+    // The number of the current freeze, 0 when poses are live.
+    unsigned frozenPoses() const { return frozenPoses_; }
     // Set by the engine for each frame: where the phases and systems record their time.
     void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
@@ -118,6 +138,9 @@ private:
     void AwakenComponent(Component& component);
     void DestroyNow(GameObject& object);
     template <class F> void ForEachRunnable(F&& call);
+    // Calls `call` on the runnable members of a frame phase's list, in creation order, and
+    // drops those whose class turned out not to have the phase's hook.
+    template <class F> void RunPhase(std::vector<Component*>& list, unsigned char hook, F&& call);
 
     SceneHost& host_;
     int buildIndex_;
@@ -127,6 +150,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // Subsets of components_, in its order: those that may have each frame hook.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     struct DelayedDestroy {
@@ -141,6 +166,8 @@ private:
     std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
     Random effectsRandom_;
     FrameProfile* profile_ = nullptr;
+    unsigned frozenPoses_ = 0;
+    unsigned poseFreezes_ = 0;
 };
 
 } // namespace Platform
