@@ -73,6 +73,9 @@ void NotifyObject(GameObject& target, const ContactEvent& e, Collider& other, co
     const size_t count = target.components().size();
     for (size_t i = 0; i < count; ++i) {
         Component& c = *target.components()[i];
+        if (e.phase == ContactEvent::Phase::Stay &&
+            !(e.trigger ? c.HearsTriggerStay() : c.HearsCollisionStay()))
+            continue;
         if (c.hasStarted() && c.IsActiveAndEnabled()) Notify(c, e, other, normal);
     }
 }
