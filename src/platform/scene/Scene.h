@@ -38,13 +38,15 @@ public:
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *system;
-        systemIndex_[TypeKeyOf<T>()] = system.get();
+        const TypeKey key = TypeKeyOf<T>();
+        if (key >= systemIndex_.size()) systemIndex_.resize(key + 1, nullptr);
+        systemIndex_[key] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T> T* FindSystem() const {
-        auto it = systemIndex_.find(TypeKeyOf<T>());
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const TypeKey key = TypeKeyOf<T>();
+        return key < systemIndex_.size() ? static_cast<T*>(systemIndex_[key]) : nullptr;
     }
     // The system of type T, made on first use for systems that need nothing but the scene.
     template <class T> T& System() {
@@ -163,7 +165,7 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
+    std::vector<SceneSystem*> systemIndex_; // by TypeKey: the keys are small and dense
     Random effectsRandom_;
     FrameProfile* profile_ = nullptr;
     unsigned frozenPoses_ = 0;
