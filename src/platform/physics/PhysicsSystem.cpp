@@ -92,6 +92,15 @@ void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::
         NotifyObject(*ancestor, e, other, normal);
 }
 
+// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
+// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody.
+bool StayHasListener(const Collider& collider, bool trigger) {
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (trigger ? c->HearsTriggerStay() : c->HearsCollisionStay()) return true;
+    return false;
+}
+
 } // namespace
 
 void PhysicsSystem::DeliverEvents() {
@@ -103,6 +112,9 @@ void PhysicsSystem::DeliverEvents() {
         if (!a || !b) continue;
         const bool exit = e.phase == ContactEvent::Phase::Exit;
         if (!exit && (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())) continue;
+        if (e.phase == ContactEvent::Phase::Stay && !StayHasListener(*a, e.trigger) &&
+            !StayHasListener(*b, e.trigger))
+            continue;
         Handle<Collider> keepA(a), keepB(b);
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
