@@ -69,7 +69,7 @@ void UnitBot::Walk() {
 void UnitBot::Update() {
     // Any opponent counts, not only the target.
     Platform::PhysicsWorld& world = Platform::PhysicsSystem::Of(scene()).world();
-    playerInAttackRange = !world.OverlapSphere(transform().position(), attackRange, whatIsEnemy).empty();
+    playerInAttackRange = world.AnyOverlapSphere(transform().position(), attackRange, whatIsEnemy);
     if (_stageUnit == StageUnit::Fight)
         FightStep();
     else if (_stageUnit == StageUnit::Walk)

@@ -97,11 +97,17 @@ void Engine::SwitchSceneIfDue() {
 
 void Engine::Frame(float dt) {
     if (!scene_ || quit_) return;
+    ProfileScope frameTimer(profile ? &profile->total : nullptr);
+    if (profile) ++profile->frames;
+    scene_->SetProfile(profile);
     ++time_.frameCount;
     time_.time += dt;
     time_.frameDelta = dt;
     time_.deltaTime = dt;
-    scene_->RunStarts();
+    {
+        ProfileScope timer(profile ? &profile->starts : nullptr);
+        scene_->RunStarts();
+    }
 
     fixedAccumulator_ += dt;
     while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep) {
@@ -112,14 +118,27 @@ void Engine::Frame(float dt) {
         time_.inFixedStep = false;
         time_.deltaTime = dt;
         ++fixedSteps_;
+        if (profile) ++profile->fixedSteps;
     }
 
-    RunPointerPhase();
+    {
+        ProfileScope timer(profile ? &profile->pointer : nullptr);
+        RunPointerPhase();
+    }
     scene_->RunUpdate();
-    scene_->scheduler().Run();
-    scene_->tweens().Run();
+    {
+        ProfileScope timer(profile ? &profile->sequences : nullptr);
+        scene_->scheduler().Run();
+    }
+    {
+        ProfileScope timer(profile ? &profile->tweens : nullptr);
+        scene_->tweens().Run();
+    }
     scene_->RunLateUpdate();
-    scene_->FlushDestroyed();
+    {
+        ProfileScope timer(profile ? &profile->destroy : nullptr);
+        scene_->FlushDestroyed();
+    }
     SwitchSceneIfDue();
 }
 

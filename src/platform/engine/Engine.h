@@ -15,6 +15,7 @@
 
 #include "platform/engine/PointerRouter.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/scene/FrameProfile.h"
 #include "platform/scene/SceneHost.h"
 
 #include <functional>
@@ -78,6 +79,8 @@ public:
     // Runs one frame of `dt` seconds. Runs step through a FrameDriver, which feeds outside
     // input (a script) around each frame the same way with a window and without.
     void Frame(float dt);
+    // When set, each frame adds the time of its phases and of each scene system to it.
+    FrameProfile* profile = nullptr;
     // Quit: every active component's quit step runs; the caller stops calling Frame.
     void Quit();
     bool quitting() const { return quit_; }

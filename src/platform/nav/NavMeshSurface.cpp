@@ -19,6 +19,7 @@ public:
     void Update(float dt) override {
         if (surface && surface->IsActiveAndEnabled()) surface->StepCrowd(dt);
     }
+    const char* ProfileName() const override { return "navigation"; }
 };
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-PhysicsSystem::PhysicsSystem(Scene&, const PhysicsLayers& layers) : layers_(layers) {
+PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsLayers& layers) : scene_(scene), layers_(layers) {
     for (int a = 0; a < PhysicsLayers::kCount; ++a)
         for (int b = a; b < PhysicsLayers::kCount; ++b)
             if (!layers_.Collide(a, b)) world_.SetLayerCollision(a, b, false);
@@ -34,6 +34,8 @@ void PhysicsSystem::Unregister(Collider& collider) {
 }
 
 void PhysicsSystem::SyncColliders() {
+    // Only the bodies change here: the soldiers' deep rigs share their parents' world poses.
+    Scene::FrozenPoses frozen(scene_);
     for (Collider* collider : colliders_)
         collider->SyncToBody();
 }
@@ -71,6 +73,9 @@ void NotifyObject(GameObject& target, const ContactEvent& e, Collider& other, co
     const size_t count = target.components().size();
     for (size_t i = 0; i < count; ++i) {
         Component& c = *target.components()[i];
+        if (e.phase == ContactEvent::Phase::Stay &&
+            !(e.trigger ? c.HearsTriggerStay() : c.HearsCollisionStay()))
+            continue;
         if (c.hasStarted() && c.IsActiveAndEnabled()) Notify(c, e, other, normal);
     }
 }
@@ -87,6 +92,15 @@ void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::
         NotifyObject(*ancestor, e, other, normal);
 }
 
+// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
+// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody.
+bool StayHasListener(const Collider& collider, bool trigger) {
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (trigger ? c->HearsTriggerStay() : c->HearsCollisionStay()) return true;
+    return false;
+}
+
 } // namespace
 
 void PhysicsSystem::DeliverEvents() {
@@ -98,6 +112,9 @@ void PhysicsSystem::DeliverEvents() {
         if (!a || !b) continue;
         const bool exit = e.phase == ContactEvent::Phase::Exit;
         if (!exit && (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())) continue;
+        if (e.phase == ContactEvent::Phase::Stay && !StayHasListener(*a, e.trigger) &&
+            !StayHasListener(*b, e.trigger))
+            continue;
         Handle<Collider> keepA(a), keepB(b);
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);

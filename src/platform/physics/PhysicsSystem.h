@@ -30,6 +30,7 @@ public:
 
     // Sync, simulate, move simulated objects, then deliver the step's events.
     void FixedStep(float dt) override;
+    const char* ProfileName() const override { return "physics"; }
 
 private:
     friend class Collider;
@@ -37,6 +38,7 @@ private:
     void Unregister(Collider& collider);
     void DeliverEvents();
 
+    Scene& scene_;
     PhysicsLayers layers_;
     PhysicsWorld world_;
     // Every collider with a body, for the syncs around a step; each knows its own place here.

@@ -1592,6 +1592,33 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
                   glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
 }
 
+bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                    bool hitTriggers) const {
+    if (!(radius > 0.0f)) return false;
+    const Impl& w = *m_impl;
+    WorldShape probe;
+    probe.kind = ShapeKind::Sphere;
+    probe.center = center;
+    probe.radius = radius;
+    const Aabb bounds = BoundsOf(probe);
+    const CellRange range = CellsOf(bounds);
+    bool found = false;
+    auto visit = [&](std::uint32_t slot) {
+        if (!found && BoundsOverlap(bounds, w.reg.volumes[slot].bounds) &&
+            ShapesOverlap(probe, w.reg.shapes[slot]))
+            found = true;
+    };
+    for (int trigger = 0; trigger <= (hitTriggers ? 1 : 0) && !found; ++trigger) {
+        std::uint32_t layers = layerMask & w.layersWithMembers[trigger];
+        while (layers && !found) {
+            const int layer = std::countr_zero(layers);
+            layers &= layers - 1;
+            w.ForEachCandidate(layer * 2 + trigger, range, visit);
+        }
+    }
+    return found;
+}
+
 std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                                 bool hitTriggers) const {
     if (!(radius > 0.0f)) return {};

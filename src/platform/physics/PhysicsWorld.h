@@ -120,6 +120,9 @@ public:
     // Bodies penetrating the sphere, sorted by id.
     std::vector<BodyId> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
                                       bool hitTriggers = false) const;
+    // Whether OverlapSphere would find anything; without building the list.
+    bool AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
+                          bool hitTriggers = false) const;
     std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                      std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
 

@@ -42,6 +42,9 @@ public:
     bool IsActiveAndEnabled() const;
     // Its start step has run: from then on it hears frames, steps and notifications.
     bool hasStarted() const { return started_; }
+    // False once the class turned out to ignore trigger (or contact) stays.
+    bool HearsTriggerStay() const { return hooks_ & kTriggerStayHook; }
+    bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
 
     template <class T> T* GetComponent() const;
 
@@ -56,19 +59,22 @@ public:
     // first frame in which the component is active and enabled.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A class that does not override a frame hook runs this default once; from then on the
+    // scene leaves the component out of that phase.
+    virtual void Update() { hooks_ &= ~kUpdateHook; }
+    virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
+    virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
+    // As with the frame hooks, a class without these hears no more stays once it ran the default.
+    virtual void OnTriggerStay(Collider& /*other*/) { hooks_ &= ~kTriggerStayHook; }
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStayHook; }
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerDrag(const PointerEvent&) {}
@@ -77,7 +83,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    static constexpr unsigned char kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4,
+                                   kTriggerStayHook = 8, kCollisionStayHook = 16;
     GameObject* owner_ = nullptr;
+    unsigned char hooks_ = 0xFF; // hooks it may have: cleared by the defaults above
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

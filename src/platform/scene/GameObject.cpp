@@ -10,16 +10,19 @@ GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(ob
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return; // the subtree below already agrees
+    activeInHierarchy_ = active;
+    for (GameObject* child : children_)
+        child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (!traceName.empty()) scene_.engine().Trace("panel " + traceName + (active ? " on" : " off"));
     if (parentActive) scene_.OnActivation(*this, active);
 }
@@ -41,6 +44,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+    RefreshActiveInHierarchy();
     if (keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);

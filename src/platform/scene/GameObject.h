@@ -32,7 +32,9 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = false);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept current by SetActive and SetParent for the whole subtree: asked every frame by
+    // every component, so it never walks the parents.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyRequested_; }
 
@@ -76,12 +78,14 @@ public:
 private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy();
 
     Scene& scene_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true; // activeSelf_ of this object and every parent
     bool destroyRequested_ = false;
 };
 

@@ -31,6 +31,7 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& object = *objects_.back();
     object.parent_ = parent;
+    object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;
 }
@@ -57,6 +58,9 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
 
 void Scene::OnComponentAdded(Component& component) {
     components_.push_back(&component);
+    fixedUpdaters_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
     for (auto& [key, index] : typeIndex_)
         if (index.matches(&component)) index.members.push_back(&component);
     if (building_ > 0)
@@ -162,22 +166,57 @@ template <class F> void Scene::ForEachRunnable(F&& call) {
     }
 }
 
+template <class F> void Scene::RunPhase(std::vector<Component*>& list, unsigned char hook, F&& call) {
+    // Components added meanwhile wait for the next phase, as do those enabled meanwhile.
+    const size_t count = list.size();
+    bool dropped = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!(c->hooks_ & hook)) {
+            dropped = true;
+            continue;
+        }
+        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
+            call(*c);
+            if (!(c->hooks_ & hook)) dropped = true;
+        }
+    }
+    if (dropped) std::erase_if(list, [hook](Component* c) { return !(c->hooks_ & hook); });
+}
+
 void Scene::RunFixedStep() {
-    RunStarts();
-    ForEachRunnable([](Component& c) { c.FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        ProfileScope timer(profile_ ? &profile_->starts : nullptr);
+        RunStarts();
+    }
+    {
+        ProfileScope timer(profile_ ? &profile_->fixedComponents : nullptr);
+        RunPhase(fixedUpdaters_, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).fixedStep : nullptr);
         systems_[i]->FixedStep(Time::kFixedStep);
+    }
 }
 
 void Scene::RunUpdate() {
-    RunStarts();
-    ForEachRunnable([](Component& c) { c.Update(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
+    {
+        ProfileScope timer(profile_ ? &profile_->starts : nullptr);
+        RunStarts();
+    }
+    {
+        ProfileScope timer(profile_ ? &profile_->updateComponents : nullptr);
+        RunPhase(updaters_, Component::kUpdateHook, [](Component& c) { c.Update(); });
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).update : nullptr);
         systems_[i]->Update(host_.time().deltaTime);
+    }
 }
 
 void Scene::RunLateUpdate() {
-    ForEachRunnable([](Component& c) { c.LateUpdate(); });
+    ProfileScope timer(profile_ ? &profile_->lateComponents : nullptr);
+    RunPhase(lateUpdaters_, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunQuit() {
@@ -229,7 +268,11 @@ void Scene::FlushDestroyed() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    auto destroyed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, destroyed);
+    std::erase_if(fixedUpdaters_, destroyed);
+    std::erase_if(updaters_, destroyed);
+    std::erase_if(lateUpdaters_, destroyed);
     for (auto& [key, index] : typeIndex_)
         std::erase_if(index.members, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });

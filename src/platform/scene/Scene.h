@@ -3,6 +3,7 @@
 // per-scene systems that other modules add (physics, cameras, navigation). The engine drives
 // it through the phases of a frame.
 
+#include "platform/scene/FrameProfile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
 #include "platform/scene/SceneSystem.h"
@@ -37,13 +38,15 @@ public:
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *system;
-        systemIndex_[TypeKeyOf<T>()] = system.get();
+        const TypeKey key = TypeKeyOf<T>();
+        if (key >= systemIndex_.size()) systemIndex_.resize(key + 1, nullptr);
+        systemIndex_[key] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T> T* FindSystem() const {
-        auto it = systemIndex_.find(TypeKeyOf<T>());
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const TypeKey key = TypeKeyOf<T>();
+        return key < systemIndex_.size() ? static_cast<T*>(systemIndex_[key]) : nullptr;
     }
     // The system of type T, made on first use for systems that need nothing but the scene.
     template <class T> T& System() {
@@ -93,6 +96,28 @@ public:
     void RunQuit();
     void RunPause(bool paused);
     void FlushDestroyed();
+    // While one lives, every transform computes its world matrix, rotation and scale once and
+    // then answers from memory: for passes that read many poses of deep hierarchies and move
+    // nothing (the physics step's sync of colliders to bodies).
+    class FrozenPoses {
+    public:
+        explicit FrozenPoses(Scene& scene) : scene_(scene), outer_(scene.frozenPoses_) {
+            if (!outer_)
+                scene_.frozenPoses_ =
+                    ++scene_.poseFreezes_ == 0 ? ++scene_.poseFreezes_ : scene_.poseFreezes_;
+        }
+        ~FrozenPoses() { scene_.frozenPoses_ = outer_; }
+        FrozenPoses(const FrozenPoses&) = delete;
+        FrozenPoses& operator=(const FrozenPoses&) = delete;
+
+    private:
+        Scene& scene_;
+        unsigned outer_;
+    };
+    // The number of the current freeze, 0 when poses are live.
+    unsigned frozenPoses() const { return frozenPoses_; }
+    // Set by the engine for each frame: where the phases and systems record their time.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
 private:
     friend class GameObject;
@@ -115,6 +140,9 @@ private:
     void AwakenComponent(Component& component);
     void DestroyNow(GameObject& object);
     template <class F> void ForEachRunnable(F&& call);
+    // Calls `call` on the runnable members of a frame phase's list, in creation order, and
+    // drops those whose class turned out not to have the phase's hook.
+    template <class F> void RunPhase(std::vector<Component*>& list, unsigned char hook, F&& call);
 
     SceneHost& host_;
     int buildIndex_;
@@ -124,6 +152,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // Subsets of components_, in its order: those that may have each frame hook.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     struct DelayedDestroy {
@@ -135,8 +165,11 @@ private:
     Scheduler scheduler_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::unordered_map<TypeKey, SceneSystem*> systemIndex_;
+    std::vector<SceneSystem*> systemIndex_; // by TypeKey: the keys are small and dense
     Random effectsRandom_;
+    FrameProfile* profile_ = nullptr;
+    unsigned frozenPoses_ = 0;
+    unsigned poseFreezes_ = 0;
 };
 
 } // namespace Platform

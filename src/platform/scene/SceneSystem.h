@@ -15,6 +15,8 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     // Once per frame, after the frame updates and before sequences and tweens.
     virtual void Update(float /*dt*/) {}
+    // How frame profiles name its time.
+    virtual const char* ProfileName() const { return "system"; }
 };
 
 // A small per-type id, so systems and type indexes are found without RTTI lookups.

@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,8 +54,15 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::WorldMatrix() const {
+    const unsigned frozen = owner_.scene().frozenPoses();
+    if (frozen && worldEpoch_ == frozen) return world_;
     const Transform* p = parent();
-    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    const glm::mat4 m = p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (frozen) {
+        world_ = m;
+        worldEpoch_ = frozen;
+    }
+    return m;
 }
 
 glm::vec3 Transform::position() const {
@@ -68,8 +76,15 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
+    const unsigned frozen = owner_.scene().frozenPoses();
+    if (frozen && rotationEpoch_ == frozen) return worldRotation_;
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    const glm::quat r = p ? p->rotation() * localRotation : localRotation;
+    if (frozen) {
+        worldRotation_ = r;
+        rotationEpoch_ = frozen;
+    }
+    return r;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -78,8 +93,15 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
+    const unsigned frozen = owner_.scene().frozenPoses();
+    if (frozen && scaleEpoch_ == frozen) return worldScale_;
     const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    const glm::vec3 scale = p ? p->lossyScale() * localScale : localScale;
+    if (frozen) {
+        worldScale_ = scale;
+        scaleEpoch_ = frozen;
+    }
+    return scale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

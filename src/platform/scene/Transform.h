@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent.
 // Axes: +X right, +Y up, +Z forward; Euler angles in degrees, applied Z, then X, then Y.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,6 +45,12 @@ public:
 
 private:
     GameObject& owner_;
+    // World values memoised while the scene's poses are frozen (see Scene::FrozenPoses), each
+    // valid for the freeze whose number it carries.
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable unsigned worldEpoch_ = 0, rotationEpoch_ = 0, scaleEpoch_ = 0;
 };
 
 } // namespace Platform
