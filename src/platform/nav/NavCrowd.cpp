@@ -15,6 +15,12 @@ namespace {
 
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                     DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr float kQueryRadii = 8.0f; // how far, in its own radii, an agent looks for neighbours
+// Detour cuts its neighbour grid into cells three of the radius given at init wide, so a query
+// over kQueryRadii would walk some forty hashed cells every agent every frame. Giving init a
+// radius scaled so one cell spans the query range keeps it to nine at most. The same radius
+// widens the box Detour searches when an agent must be put back on the mesh.
+constexpr float kGridRadiusScale = kQueryRadii / 3.0f;
 constexpr std::uint32_t kIndexBits = 16;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 
@@ -32,7 +38,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.height = p.height;
     d.maxAcceleration = p.acceleration;
     d.maxSpeed = p.speed;
-    d.collisionQueryRange = p.radius * 8.0f;
+    d.collisionQueryRange = p.radius * kQueryRadii;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = 2.0f;
     d.updateFlags = p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -67,7 +73,7 @@ void NavCrowd::Reserve(int capacity) {
 // velocity and its destination. Only growth gets here, never a frame.
 void NavCrowd::Rebuild(int capacity, float maxRadius) {
     std::unique_ptr<dtCrowd, CrowdFree> next(dtAllocCrowd());
-    if (!next || !mesh_.IsBuilt() || !next->init(capacity, maxRadius, mesh_.mesh_.get())) {
+    if (!next || !mesh_.IsBuilt() || !next->init(capacity, maxRadius * kGridRadiusScale, mesh_.mesh_.get())) {
         if (!crowd_) capacity_ = 0; // an empty mesh: agents cannot be added
         return;
     }
