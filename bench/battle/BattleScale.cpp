@@ -8,6 +8,7 @@
 // no 500 a side), the army level brings no soldiers of its own, the soldiers' hit points are
 // multiplied by --health (so that 20 s measure fighting, not an empty field) and the idle hero
 // cannot fall (a fallen hero ends the battle).
+#include "HeapCount.h"
 #include "battle/BattleController.h"
 #include "battle/EnemyArmy.h"
 #include "battle/HeathUnit.h"
@@ -29,28 +30,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-static unsigned long long g_allocations = 0;
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -158,12 +137,12 @@ Result Run(const Content::Assets& assets, int perSide, double seconds) {
     CountStanding(scene, r.alliesStart, r.enemiesStart);
     const int frames = static_cast<int>(std::lround(seconds * 60.0));
     engine.profile = &r.profile;
-    const unsigned long long allocations = g_allocations;
+    const long long allocations = Bench::HeapAllocations();
     const auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f)
         engine.Frame(kFrame);
     r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    r.allocationsPerFrame = static_cast<double>(g_allocations - allocations) / frames;
+    r.allocationsPerFrame = static_cast<double>(Bench::HeapAllocations() - allocations) / frames;
     engine.profile = nullptr;
     r.simulated = frames * static_cast<double>(kFrame);
     CountStanding(*engine.scene(), r.alliesEnd, r.enemiesEnd);

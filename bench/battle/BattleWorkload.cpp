@@ -7,6 +7,7 @@
 // Modes: tuned (per-side layers and a collision matrix), naive (everything collides, callbacks
 // filter), gridsense (enemies sensed by a grid of the workload's own instead of trigger spheres),
 // nophys (no colliders at all: the engine's floor without physics).
+#include "HeapCount.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -30,29 +31,6 @@
 
 namespace P = Platform;
 using Clock = std::chrono::steady_clock;
-
-// Allocations by operator new: the engine, standard containers and coroutine frames.
-static unsigned long long g_allocations = 0;
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -466,11 +444,11 @@ Result RunBattle(int n, Mode mode, double seconds) {
     auto* counter = engine.scene()->FindObjectOfType<StepCounter>();
 
     double wall = 0, wallMelee = 0;
-    unsigned long long allocs0 = 0;
+    long long allocs0 = 0;
     long long steps0 = 0, events0 = 0;
     for (int f = 0; f < frames; ++f) {
         if (f == meleeFrom) {
-            allocs0 = g_allocations;
+            allocs0 = Bench::HeapAllocations();
             steps0 = run.stats.steps;
             events0 = counter->enter + counter->stay + counter->exit;
         }
@@ -487,7 +465,7 @@ Result RunBattle(int n, Mode mode, double seconds) {
     r.usPerSoldier = 1e6 * wallMelee / simMelee / (2 * n);
     const long long steps = std::max(1LL, run.stats.steps - steps0);
     r.eventsPerStep = double(counter->enter + counter->stay + counter->exit - events0) / double(steps);
-    r.allocsPerFrame = double(g_allocations - allocs0) / (frames - meleeFrom);
+    r.allocsPerFrame = double(Bench::HeapAllocations() - allocs0) / (frames - meleeFrom);
     r.stats = run.stats;
     return r;
 }

@@ -740,6 +740,13 @@ struct PhysicsWorld::Impl {
         const std::uint32_t* slot = slotOfId.Find(id);
         return slot ? static_cast<int>(*slot) : -1;
     }
+    // The Bullet body of a live dynamic body: the only kind that velocities and impulses move.
+    btRigidBody* DynamicRigid(BodyId id) {
+        const int slot = Find(id);
+        if (slot < 0) return nullptr;
+        Body& body = reg.bodies[slot];
+        return body.rigid && body.IsDynamic() ? body.rigid.get() : nullptr;
+    }
     bool Alive(std::uint32_t slot, BodyId id) const { return reg.volumes[slot].id == id; }
     bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
     std::uint32_t PendingStamp() const { return reg.step + 1; }
@@ -1511,30 +1518,24 @@ glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
-    const int slot = m_impl->Find(id);
-    if (slot < 0) return;
-    Body& body = m_impl->reg.bodies[slot];
-    if (!body.rigid || !body.IsDynamic()) return;
-    body.rigid->setLinearVelocity(ToBt(velocity));
-    body.rigid->activate(true);
+    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    if (!rigid) return;
+    rigid->setLinearVelocity(ToBt(velocity));
+    rigid->activate(true);
 }
 
 void PhysicsWorld::AddImpulse(BodyId id, glm::vec3 impulse) {
-    const int slot = m_impl->Find(id);
-    if (slot < 0) return;
-    Body& body = m_impl->reg.bodies[slot];
-    if (!body.rigid || !body.IsDynamic()) return;
-    body.rigid->applyCentralImpulse(ToBt(impulse));
-    body.rigid->activate(true);
+    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    if (!rigid) return;
+    rigid->applyCentralImpulse(ToBt(impulse));
+    rigid->activate(true);
 }
 
 void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 deltaVelocity) {
-    const int slot = m_impl->Find(id);
-    if (slot < 0) return;
-    Body& body = m_impl->reg.bodies[slot];
-    if (!body.rigid || !body.IsDynamic()) return;
-    body.rigid->setLinearVelocity(body.rigid->getLinearVelocity() + ToBt(deltaVelocity));
-    body.rigid->activate(true);
+    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    if (!rigid) return;
+    rigid->setLinearVelocity(rigid->getLinearVelocity() + ToBt(deltaVelocity));
+    rigid->activate(true);
 }
 
 void PhysicsWorld::SetFriction(BodyId id, float friction) {
