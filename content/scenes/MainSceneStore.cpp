@@ -321,14 +321,7 @@ void WireStore(const StoreLayout& layout, GameObject& managers, const Assets& as
         const HeroAsset& h = heroes.heroes[i];
         const HeroFigureLayout& f = layout.figures[i];
         GameObject& figure = *f.figure;
-        auto& stats = figure.AddComponent<Cor::Player::HeroStats>();
-        stats.idHero = h.idHero;
-        stats._heroType = h.heroType;
-        stats._heroLvl = static_cast<float>(h.level);
-        stats._heroSpellAmmount = h.spell;
-        stats._heroHealthAmmount = h.health;
-        stats._heroPower = h.power;
-        stats._heroLvlProgress = 0;
+        auto& stats = AddHeroStats(figure, h);
         auto& setuper = figure.AddComponent<Cor::Setuper>();
         setuper.anim = f.animator;
         setuper.animNameIdle = kFigureDisplayBool;

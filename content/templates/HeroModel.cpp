@@ -1,6 +1,7 @@
 #include "content/templates/HeroModel.h"
 
 #include "content/Scenery.h"
+#include "heroes/HeroStats.h"
 #include "platform/scene/Transform.h"
 #include "platform/view/HumanoidClips.h"
 #include "platform/view/Rendering.h"
@@ -247,6 +248,18 @@ std::shared_ptr<const Platform::AnimatorController> HeroFigureController(float s
     controller->AddTransition("Display", "Stand").WhenFalse(kFigureDisplayBool).Blend(0.3f);
     controller->AddTransition("Stand", "Display").WhenTrue(kFigureDisplayBool).Blend(0.3f);
     return controller;
+}
+
+Quillnest::Cor::Player::HeroStats& AddHeroStats(Platform::GameObject& object, const HeroAsset& hero) {
+    auto& stats = object.AddComponent<Quillnest::Cor::Player::HeroStats>();
+    stats.idHero = hero.idHero;
+    stats._heroType = hero.heroType;
+    stats._heroLvl = static_cast<float>(hero.level);
+    stats._heroSpellAmmount = hero.spell;
+    stats._heroHealthAmmount = hero.health;
+    stats._heroPower = hero.power;
+    stats._heroLvlProgress = 0;
+    return stats;
 }
 
 } // namespace Content

@@ -3,11 +3,16 @@
 // clips move, each with its own colours, headgear and weapon; and the animator of a hero's
 // figure in the store.
 
+#include "content/assets/HeroesAsset.h"
 #include "platform/scene/Scene.h"
 #include "platform/view/AnimatorController.h"
 #include "shared/HeroType.h"
 
 #include <memory>
+
+namespace Quillnest::Cor::Player {
+class HeroStats;
+}
 
 namespace Content {
 
@@ -24,5 +29,9 @@ Platform::GameObject& BuildHeroModel(Platform::Scene& scene, Platform::GameObjec
 // idle when it is not, the cheer on the unlock trigger, and the run on the run trigger,
 // stepping down `standHeight` (the display column's top) as it starts.
 std::shared_ptr<const Platform::AnimatorController> HeroFigureController(float standHeight);
+
+// The hero's saved stats on `object`, starting from the hero's tuning: the store figure and the
+// battle template of one hero carry the same values under the same `idHero`.
+Quillnest::Cor::Player::HeroStats& AddHeroStats(Platform::GameObject& object, const HeroAsset& hero);
 
 } // namespace Content

@@ -229,14 +229,7 @@ void BuildHero(GameObject& root, const HeroAsset& hero, const HeroControlsAsset&
     unit._unitBattleType = Cor::Units::UnitBattleType::Player;
     auto& health = root.AddComponent<Cor::Units::HeathUnit>();
     health.healthAmmount = hero.health;
-    auto& stats = root.AddComponent<Cor::Player::HeroStats>();
-    stats.idHero = hero.idHero;
-    stats._heroType = hero.heroType;
-    stats._heroLvl = static_cast<float>(hero.level);
-    stats._heroSpellAmmount = hero.spell;
-    stats._heroHealthAmmount = hero.health;
-    stats._heroPower = hero.power;
-    stats._heroLvlProgress = 0;
+    auto& stats = AddHeroStats(root, hero);
     auto& stat = root.AddComponent<Cor::Player::PlayerStat>();
     auto& fight = root.AddComponent<Cor::Player::PlayerFight>();
     auto& manager = root.AddComponent<Cor::Player::BasicBehaviour>();
