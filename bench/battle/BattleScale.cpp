@@ -88,8 +88,29 @@ struct Result {
     double simulated = 0.0;
     int alliesStart = 0, enemiesStart = 0, alliesEnd = 0, enemiesEnd = 0;
     double allocationsPerFrame = 0.0;
+    std::uint32_t endState = 0;
     P::FrameProfile profile;
 };
+
+// A hash of where every fighter stands and what health it has after the run: a change that
+// is meant to leave the battle as it was must leave this as it was.
+std::uint32_t EndState(P::Scene& scene) {
+    std::vector<Cor::Units::HeathUnit*> healths;
+    scene.FindObjectsOfType(healths);
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+    };
+    for (Cor::Units::HeathUnit* h : healths) {
+        const glm::vec3 at = h->transform().position();
+        const float health = h->healthAmmount;
+        mix(&at, sizeof at);
+        mix(&health, sizeof health);
+    }
+    return hash;
+}
 
 void CountStanding(P::Scene& scene, int& allies, int& enemies) {
     std::vector<Cor::Units::UnitBot*> bots;
@@ -146,6 +167,7 @@ Result Run(const Content::Assets& assets, int perSide, double seconds) {
     engine.profile = nullptr;
     r.simulated = frames * static_cast<double>(kFrame);
     CountStanding(*engine.scene(), r.alliesEnd, r.enemiesEnd);
+    r.endState = EndState(*engine.scene());
     return r;
 }
 
@@ -184,8 +206,9 @@ int main(int argc, char** argv) {
 
     std::printf("battle scene, real soldier templates, %.0f s from battle start, hit points x%.1f\n", seconds,
                 health);
-    std::printf("%6s %11s %11s %9s %9s %9s | %6s %6s %6s %6s %6s | %8s\n", "side", "standing0", "standing1",
-                "sim/wall", "us/frame", "x/soldier", "phys%", "ai%", "nav%", "anim%", "rest%", "allocs/f");
+    std::printf("%6s %11s %11s %9s %9s %9s | %6s %6s %6s %6s %6s | %8s %9s\n", "side", "standing0",
+                "standing1", "sim/wall", "us/frame", "x/soldier", "phys%", "ai%", "nav%", "anim%", "rest%",
+                "allocs/f", "end state");
     std::vector<Result> results;
     for (int side : sides)
         results.push_back(Run(assets, side, seconds));
@@ -206,11 +229,13 @@ int main(int argc, char** argv) {
         char standing0[24], standing1[24];
         std::snprintf(standing0, sizeof standing0, "%d/%d", r.alliesStart, r.enemiesStart);
         std::snprintf(standing1, sizeof standing1, "%d/%d", r.alliesEnd, r.enemiesEnd);
-        std::printf("%6d %11s %11s %8.1fx %9.0f %9s | %6.1f %6.1f %6.1f %6.1f %6.1f | %8.0f\n", r.side,
+        std::printf("%6d %11s %11s %8.1fx %9.0f %9s | %6.1f %6.1f %6.1f %6.1f %6.1f | %8.0f  %08x\n", r.side,
                     standing0, standing1, r.simulated / r.wall, 1e6 * r.wall / static_cast<double>(p.frames),
-                    ratio, physics * pct, ai * pct, nav * pct, anim * pct, rest * pct, r.allocationsPerFrame);
+                    ratio, physics * pct, ai * pct, nav * pct, anim * pct, rest * pct, r.allocationsPerFrame,
+                    r.endState);
     }
     std::printf("standing: allies/enemies at battle start and after; x/soldier: wall time per soldier "
-                "against 50 a side\n");
+                "against 50 a side;\n"
+                "end state: a hash of every fighter's position and health after the run\n");
     return 0;
 }

@@ -51,7 +51,7 @@ void Collider::MakeBody() {
     lastPosition_ = transform().position();
     lastRotation_ = transform().rotation();
     lastScale_ = transform().lossyScale();
-    SyncToBody();
+    SyncToBody(physics.world());
 }
 
 void Collider::OnDestroy() {
@@ -62,26 +62,33 @@ void Collider::OnDestroy() {
     body_ = 0;
 }
 
-void Collider::SyncToBody() {
+void Collider::SyncToBody(PhysicsWorld& world) {
     if (!body_) return;
-    PhysicsWorld& world = World();
+    // A disabled body is masked: nothing reads where it stands, so it is left until it is
+    // enabled again, and then placed before it comes back so that it does not sweep there.
     const bool wanted = IsActiveAndEnabled();
-    if (wanted != bodyEnabled_) {
-        world.SetEnabled(body_, wanted);
-        bodyEnabled_ = wanted;
+    if (!wanted) {
+        if (bodyEnabled_) {
+            world.SetEnabled(body_, false);
+            bodyEnabled_ = false;
+        }
+        return;
     }
     // Unmoved bodies are left alone so a still scene costs nothing per step. A simulated body
     // last wrote its own transform, so a difference means code moved it.
-    const glm::vec3 position = transform().position();
-    const glm::quat rotation = transform().rotation();
-    if (position != lastPosition_ || rotation != lastRotation_) {
-        world.SetPose(body_, position, rotation);
-        lastPosition_ = position;
-        lastRotation_ = rotation;
+    const Transform::Pose pose = transform().WorldPose();
+    if (pose.position != lastPosition_ || pose.rotation != lastRotation_) {
+        world.SetPose(body_, pose.position, pose.rotation);
+        lastPosition_ = pose.position;
+        lastRotation_ = pose.rotation;
     }
-    if (const glm::vec3 scale = transform().lossyScale(); scale != lastScale_) {
-        world.SetScale(body_, scale);
-        lastScale_ = scale;
+    if (pose.scale != lastScale_) {
+        world.SetScale(body_, pose.scale);
+        lastScale_ = pose.scale;
+    }
+    if (!bodyEnabled_) {
+        world.SetEnabled(body_, true);
+        bodyEnabled_ = true;
     }
 }
 

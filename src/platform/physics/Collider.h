@@ -34,7 +34,7 @@ private:
     void MakeBody();
     // Before a step the transform is the truth: a simulated body whose transform code moved
     // since the last step is teleported there. After a step a simulated body moves its transform.
-    void SyncToBody();
+    void SyncToBody(PhysicsWorld& world);
     void SyncFromBody();
     BodyId body_ = 0;
     size_t systemIndex_ = 0; // its place in the physics system's list

@@ -37,7 +37,7 @@ void PhysicsSystem::SyncColliders() {
     // Only the bodies change here: the soldiers' deep rigs share their parents' world poses.
     Scene::FrozenPoses frozen(scene_);
     for (Collider* collider : colliders_)
-        collider->SyncToBody();
+        collider->SyncToBody(world_);
 }
 
 void PhysicsSystem::FixedStep(float dt) {

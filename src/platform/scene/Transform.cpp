@@ -53,16 +53,26 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-    const unsigned frozen = owner_.scene().frozenPoses();
-    if (frozen && worldEpoch_ == frozen) return world_;
-    const Transform* p = parent();
-    const glm::mat4 m = p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
-    if (frozen) {
-        world_ = m;
-        worldEpoch_ = frozen;
+const Transform::Memo& Transform::Memoised(unsigned frozen) const {
+    if (memo_.epoch == frozen) return memo_;
+    if (const Transform* p = parent()) {
+        const Memo& up = p->Memoised(frozen);
+        memo_.world = up.world * LocalMatrix();
+        memo_.rotation = up.rotation * localRotation;
+        memo_.scale = up.scale * localScale;
+    } else {
+        memo_.world = LocalMatrix();
+        memo_.rotation = localRotation;
+        memo_.scale = localScale;
     }
-    return m;
+    memo_.epoch = frozen;
+    return memo_;
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).world;
+    const Transform* p = parent();
+    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 glm::vec3 Transform::position() const {
@@ -76,15 +86,9 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const unsigned frozen = owner_.scene().frozenPoses();
-    if (frozen && rotationEpoch_ == frozen) return worldRotation_;
+    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).rotation;
     const Transform* p = parent();
-    const glm::quat r = p ? p->rotation() * localRotation : localRotation;
-    if (frozen) {
-        worldRotation_ = r;
-        rotationEpoch_ = frozen;
-    }
-    return r;
+    return p ? p->rotation() * localRotation : localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -93,15 +97,21 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const unsigned frozen = owner_.scene().frozenPoses();
-    if (frozen && scaleEpoch_ == frozen) return worldScale_;
+    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).scale;
     const Transform* p = parent();
-    const glm::vec3 scale = p ? p->lossyScale() * localScale : localScale;
-    if (frozen) {
-        worldScale_ = scale;
-        scaleEpoch_ = frozen;
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+Transform::Pose Transform::WorldPose() const {
+    const Transform* p = parent();
+    if (!p) return {localPosition, localRotation, localScale};
+    if (const unsigned frozen = owner_.scene().frozenPoses()) {
+        // Below a memoised parent the object's own values cost one product each.
+        const Memo& up = p->Memoised(frozen);
+        return {glm::vec3(up.world * glm::vec4(localPosition, 1.0f)), up.rotation * localRotation,
+                up.scale * localScale};
     }
-    return scale;
+    return {position(), rotation(), lossyScale()};
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -35,6 +35,14 @@ public:
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
     glm::vec3 lossyScale() const;
 
+    // Position, rotation and scale in the world at once, each as its own getter gives it.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    Pose WorldPose() const;
+
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -44,13 +52,18 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
 private:
+    // World values memoised while the scene's poses are frozen (see Scene::FrozenPoses), all
+    // three valid for the freeze whose number they carry.
+    struct Memo {
+        glm::mat4 world{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        unsigned epoch = 0;
+    };
+    const Memo& Memoised(unsigned frozen) const;
+
     GameObject& owner_;
-    // World values memoised while the scene's poses are frozen (see Scene::FrozenPoses), each
-    // valid for the freeze whose number it carries.
-    mutable glm::mat4 world_{1.0f};
-    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 worldScale_{1.0f};
-    mutable unsigned worldEpoch_ = 0, rotationEpoch_ = 0, scaleEpoch_ = 0;
+    mutable Memo memo_;
 };
 
 } // namespace Platform
