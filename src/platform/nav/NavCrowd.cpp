@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                     DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 constexpr float kQueryRadii = 8.0f; // how far, in its own radii, an agent looks for neighbours
+// How far past touching a standing agent looks: more than two agents close in one frame.
+constexpr float kTouchMargin = 0.25f;
 // Detour cuts its neighbour grid into cells three of the radius given at init wide, so a query
 // over kQueryRadii would walk some forty hashed cells every agent every frame. Giving init a
 // radius scaled so one cell spans the query range keeps it to nine at most. The same radius
@@ -300,6 +302,12 @@ void NavCrowd::Step(float dt) {
         a->params.maxSpeed = cap;
         a->params.updateFlags =
             cap > 0.0f && p.avoidance ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        // A standing agent neither steers nor separates (its speed cap clamps both to nothing):
+        // its neighbours only push it out of overlaps, so it looks just beyond touching range.
+        // Setting off again it looks far and gathers its walls afresh.
+        const float range = cap > 0.0f ? p.radius * kQueryRadii : p.radius + maxRadius_ + kTouchMargin;
+        if (range > a->params.collisionQueryRange) a->boundary.reset();
+        a->params.collisionQueryRange = range;
     }
     crowd_->update(dt, nullptr);
 }

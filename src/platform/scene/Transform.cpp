@@ -10,9 +10,14 @@
 namespace Platform {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // Yaw * pitch * roll, the three turns about one axis each multiplied out by hand: the
+    // animator asks this for every bone of every figure each frame.
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float cy = std::cos(half.y), sy = std::sin(half.y);
+    const float cx = std::cos(half.x), sx = std::sin(half.x);
+    const float cz = std::cos(half.z), sz = std::sin(half.z);
+    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // yaw * pitch
+    return glm::quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -48,9 +53,11 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // Translation, then rotation, then scale, written out: the columns of the rotation scaled,
+    // and the position as the last column.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return glm::mat4(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+                     glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
 }
 
 const Transform::Memo& Transform::Memoised(unsigned frozen) const {

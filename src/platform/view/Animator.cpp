@@ -113,6 +113,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     current_ = source_ = -1;
     normalizedTime_ = 0.0f;
     blendElapsed_ = blendDuration_ = 0.0f;
+    holding_ = false;
     pose_.clear();
     held_.clear();
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
@@ -207,6 +208,7 @@ void Animator::Enter(int state, float blendDuration) {
     held_ = pose_;
     blendElapsed_ = 0.0f;
     blendDuration_ = std::max(0.0f, blendDuration);
+    holding_ = false;
 }
 
 void Animator::Evaluate(float dt) {
@@ -221,16 +223,18 @@ void Animator::Evaluate(float dt) {
     if (!FireEvents(eventTime_, normalizedTime_) && (controller_ != keep || current_ < 0)) return;
     if (blendDuration_ > 0.0f) blendElapsed_ += dt * std::max(0.0f, speed);
 
-    Sample(current_, normalizedTime_, target_);
     glm::vec3 velocity = RootVelocity(current_);
-    if (IsInTransition()) {
-        const float w = Smoothstep(blendElapsed_ / blendDuration_);
-        BlendPoses(held_, target_, w, pose_);
-        if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
-    } else {
-        pose_ = target_;
+    if (!holding_) {
+        Sample(current_, normalizedTime_, target_);
+        if (IsInTransition()) {
+            const float w = Smoothstep(blendElapsed_ / blendDuration_);
+            BlendPoses(held_, target_, w, pose_);
+            if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
+        } else {
+            pose_ = target_;
+        }
+        if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
-    TryTransitions();
     WritePose();
 
     rootVelocity_ = velocity;
@@ -297,6 +301,13 @@ bool Animator::Holds(const Transition& t) const {
             break;
         }
     }
+    return true;
+}
+
+bool Animator::HoldsLastPose(const AnimatorState& state) const {
+    if (!state.isFinal || state.clip.loop || normalizedTime_ < 1.0f || IsInTransition()) return false;
+    for (const Transition& t : transitions_)
+        if (t.from == current_) return false;
     return true;
 }
 

@@ -120,6 +120,7 @@ private:
     // False when a listener jumped to another state or changed the controller.
     bool FireEvents(float from, float to);
     bool TryTransitions();
+    bool HoldsLastPose(const AnimatorState& state) const;
     bool Holds(const Transition& t) const;
     void Sample(int state, float normalizedTime, Pose& out) const;
     void WritePose() const;
@@ -154,6 +155,9 @@ private:
     float normalizedTime_ = 0.0f;
     float eventTime_ = 0.0f; // normalized time up to which events have fired
     float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+    // The last frame sampled a final state at its end, with no blend and no transition of its
+    // own left: the pose cannot change until the state does (a fallen soldier lying still).
+    bool holding_ = false;
     Pose held_;   // the pose at the last transition, faded out over the blend
     Pose target_; // the current state's own pose this frame
     Pose pose_;   // what is written
