@@ -39,6 +39,9 @@ constexpr float kContactSlop = 0.01f;
 constexpr float kCellSize = 2.0f;
 // Volumes covering more cells than this are kept in one list per grid that every query visits.
 constexpr std::int64_t kMaxCellsPerVolume = 512;
+// A query over more than one cell walks the x-sorted members in its x span instead, when they
+// are at most this many per cell it would look up (a lookup costs a hash and a miss or two).
+constexpr std::int64_t kEdgesPerCell = 4;
 // Cell coordinates are clamped to +-kCellLimit so that a cell key fits 19 bits per axis.
 constexpr int kCellLimit = (1 << 18) - 1;
 constexpr int kGridCount = PhysicsWorld::kLayerCount * 2; // per layer: solids, triggers
@@ -677,7 +680,18 @@ struct Grid {
     // Covers the cells of every member in cells (it only grows until the grid empties): lookups
     // outside it would find nothing. A flat army fills one layer of cells, not the sphere's height.
     CellRange occupied;
-    std::uint32_t moved = 0; // members that moved in the step running
+    std::uint32_t moved = 0;   // members that moved in the step running
+    std::uint32_t version = 0; // changes whenever a member comes, goes or changes its bounds
+
+    // The members kept in cells, by the low x of their bounds: a wide looker takes those in its
+    // x span instead of every member or every cell. Rebuilt when first asked after a change.
+    struct Edge {
+        float lo;
+        std::uint32_t slot;
+    };
+    mutable std::vector<Edge> byX;
+    mutable float widestX = 0.0f;
+    mutable std::uint32_t byXVersion = ~0u;
 };
 
 template <class F> void ForEachCell(const CellRange& r, F&& f) {
@@ -798,6 +812,7 @@ struct PhysicsWorld::Impl {
             shape.axes = glm::mat3_cast(body.rotation);
         shape.center = offset == glm::vec3(0.0f) ? body.position : body.position + shape.axes * offset;
         v.bounds = BoundsOf(shape);
+        if (v.Is(kInGrid)) ++grids[v.Grid()].version;
         const CellRange range = CellsOf(v.bounds);
         if (range == body.cells) return;
         v.firstCell = range.lo;
@@ -867,6 +882,7 @@ struct PhysicsWorld::Impl {
         Volume& v = reg.volumes[slot];
         if (v.Is(kInGrid)) return;
         Grid& grid = grids[v.Grid()];
+        ++grid.version;
         reg.bodies[slot].member = static_cast<std::uint32_t>(grid.members.size());
         grid.members.push_back(slot);
         layersWithMembers[v.Is(kTrigger)] |= 1u << v.layer;
@@ -879,6 +895,7 @@ struct PhysicsWorld::Impl {
         if (!v.Is(kInGrid)) return;
         RemoveFromCells(slot);
         Grid& grid = grids[v.Grid()];
+        ++grid.version;
         const std::uint32_t at = reg.bodies[slot].member;
         grid.members[at] = grid.members.back();
         reg.bodies[grid.members[at]].member = at;
@@ -890,15 +907,45 @@ struct PhysicsWorld::Impl {
         v.flags &= ~kInGrid;
     }
 
-    // Calls visit(slot) once for every member of the grid whose cells meet the range.
-    template <class F> void ForEachCandidate(int g, const CellRange& range, F&& visit) const {
+    const std::vector<Grid::Edge>& MembersByX(const Grid& grid) const {
+        if (grid.byXVersion == grid.version) return grid.byX;
+        grid.byX.clear();
+        grid.widestX = 0.0f;
+        for (std::uint32_t slot : grid.members) {
+            const Volume& v = reg.volumes[slot];
+            // Bounds that are not a number meet nothing, and would break the order.
+            if (v.Is(kBig) || std::isnan(v.bounds.lo.x)) continue;
+            grid.byX.push_back({v.bounds.lo.x, slot});
+            grid.widestX = std::max(grid.widestX, v.bounds.hi.x - v.bounds.lo.x);
+        }
+        std::sort(grid.byX.begin(), grid.byX.end(),
+                  [](const Grid::Edge& a, const Grid::Edge& b) { return a.lo < b.lo; });
+        grid.byXVersion = grid.version;
+        return grid.byX;
+    }
+
+    // Calls visit(slot) once for every member of the grid that may meet `bounds`, whose cells are
+    // `range`: the members in its cells, or those in its x span when fewer, in no fixed order.
+    template <class F>
+    void ForEachCandidate(int g, const CellRange& range, const Aabb& bounds, F&& visit) const {
         const Grid& grid = grids[g];
         if (grid.members.empty()) return;
         const CellRange clipped = range.Clipped(grid.occupied);
-        if (clipped.Count() >= static_cast<std::int64_t>(grid.members.size())) {
-            for (std::uint32_t slot : grid.members)
-                visit(slot);
-            return;
+        if (clipped.Count() > 1) {
+            // A cell costs a hash lookup; an edge in the span one bounds test.
+            const std::vector<Grid::Edge>& edges = MembersByX(grid);
+            const float from = bounds.lo.x - grid.widestX;
+            auto first = std::lower_bound(edges.begin(), edges.end(), from,
+                                          [](const Grid::Edge& e, float x) { return e.lo < x; });
+            auto last = std::upper_bound(first, edges.end(), bounds.hi.x,
+                                         [](float x, const Grid::Edge& e) { return x < e.lo; });
+            if (last - first <= clipped.Count() * kEdgesPerCell) {
+                for (auto e = first; e != last; ++e)
+                    visit(e->slot);
+                for (std::uint32_t slot : grid.big)
+                    visit(slot);
+                return;
+            }
         }
         ForEachCell(clipped, [&](glm::ivec3 c) {
             const std::vector<std::uint32_t>* cell = cells.Find(g, c);
@@ -1117,7 +1164,7 @@ struct PhysicsWorld::Impl {
     void LookFor(std::uint32_t slot, int g, Look look) {
         const Volume& self = reg.volumes[slot];
         const Body& body = reg.bodies[slot];
-        ForEachCandidate(g, body.cells, [&](std::uint32_t other) {
+        ForEachCandidate(g, body.cells, self.bounds, [&](std::uint32_t other) {
             if (other == slot) return;
             const Volume& v = reg.volumes[other];
             const bool moved = v.movedStamp == reg.step;
@@ -1614,7 +1661,7 @@ bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_
         while (layers && !found) {
             const int layer = std::countr_zero(layers);
             layers &= layers - 1;
-            w.ForEachCandidate(layer * 2 + trigger, range, visit);
+            w.ForEachCandidate(layer * 2 + trigger, range, bounds, visit);
         }
     }
     return found;
@@ -1640,7 +1687,7 @@ std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, 
         while (layers) {
             const int layer = std::countr_zero(layers);
             layers &= layers - 1;
-            w.ForEachCandidate(layer * 2 + trigger, range, visit);
+            w.ForEachCandidate(layer * 2 + trigger, range, bounds, visit);
         }
     }
     std::sort(hits.begin(), hits.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -1041,6 +1042,33 @@ TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
     EXPECT_LT(at.y, -4.0f);
     EXPECT_EQ(world.OverlapSphere(at, 0.1f), std::vector<BodyId>{ball});
     EXPECT_EQ(world.Raycast(at + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->body, ball);
+}
+
+// Wide queries walk the members sorted by x; a body whose pose went bad, made among them, must
+// not upset that order.
+TEST_F(PhysicsWorldTest, BodyMovedToNoNumberMeetsNothingAndLeavesTheOthersFound) {
+    std::vector<BodyId> reached; // a row from x 10.5 down to 0: the wide sphere reaches x 0 to 6
+    for (int i = 7; i >= 0; --i) {
+        if (i == 3) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            Move(Add(Sphere(0.3f, BodyKind::Kinematic, true), glm::vec3(0.0f)), glm::vec3(nan, 0.0f, nan));
+        }
+        const BodyId id = Add(Sphere(0.3f, BodyKind::Kinematic, true), glm::vec3(1.5f * i, 0.0f, 0.0f));
+        if (i <= 4) reached.push_back(id);
+    }
+    std::sort(reached.begin(), reached.end());
+    const BodyId wide = Add(Sphere(3.0f, BodyKind::None, true), glm::vec3(3.0f, 0.0f, 0.0f));
+    world.Step(kDt);
+
+    std::vector<BodyId> entered;
+    for (const ContactEvent& e : world.Events())
+        if (e.phase == Phase::Enter && (e.a == wide || e.b == wide))
+            entered.push_back(e.a == wide ? e.b : e.a);
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, reached);
+    std::vector<BodyId> found = world.OverlapSphere(glm::vec3(3.0f, 0.0f, 0.0f), 3.0f, ~0u, true);
+    std::erase(found, wide);
+    EXPECT_EQ(found, reached);
 }
 
 } // namespace
