@@ -110,6 +110,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     Unbind();
     controller_ = std::move(controller);
     transitions_.clear();
+    transitionsFrom_.clear();
     current_ = source_ = -1;
     normalizedTime_ = 0.0f;
     blendElapsed_ = blendDuration_ = 0.0f;
@@ -133,6 +134,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         resolved.canTransitionToSelf = t.canTransitionToSelf;
         transitions_.push_back(std::move(resolved));
     }
+    // Grouped by the state they leave, those from any state first, each group in its order.
+    std::stable_sort(transitions_.begin(), transitions_.end(),
+                     [](const Transition& a, const Transition& b) { return a.from < b.from; });
+    transitionsFrom_.assign(controller_->states.size() + 2, 0);
+    for (const Transition& t : transitions_)
+        ++transitionsFrom_[static_cast<size_t>(t.from) + 2];
+    for (size_t i = 1; i < transitionsFrom_.size(); ++i)
+        transitionsFrom_[i] += transitionsFrom_[i - 1];
     if (!controller_->states.empty()) Enter(0, 0.0f);
 }
 
@@ -304,19 +313,22 @@ bool Animator::Holds(const Transition& t) const {
     return true;
 }
 
+std::span<const Animator::Transition> Animator::TransitionsFrom(int state) const {
+    const size_t group = static_cast<size_t>(state + 1);
+    return std::span(transitions_)
+        .subspan(transitionsFrom_[group], transitionsFrom_[group + 1] - transitionsFrom_[group]);
+}
+
 bool Animator::HoldsLastPose(const AnimatorState& state) const {
     if (!state.isFinal || state.clip.loop || normalizedTime_ < 1.0f || IsInTransition()) return false;
-    for (const Transition& t : transitions_)
-        if (t.from == current_) return false;
-    return true;
+    return TransitionsFrom(current_).empty();
 }
 
 bool Animator::TryTransitions() {
     const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
-        for (const Transition& t : transitions_) {
-            if (fromAny ? t.from != -1 : t.from != current_) continue;
+        for (const Transition& t : TransitionsFrom(fromAny ? -1 : current_)) {
             if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
             if (!Holds(t)) continue;
             for (const Condition& c : t.conditions)

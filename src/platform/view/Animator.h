@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,7 @@ private:
     bool FireEvents(float from, float to);
     bool TryTransitions();
     bool HoldsLastPose(const AnimatorState& state) const;
+    std::span<const Transition> TransitionsFrom(int state) const;
     bool Holds(const Transition& t) const;
     void Sample(int state, float normalizedTime, Pose& out) const;
     void WritePose() const;
@@ -145,6 +147,8 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Transition> transitions_;
+    // transitions_ from state s (-1: any state) are [transitionsFrom_[s + 1], transitionsFrom_[s + 2]).
+    std::vector<size_t> transitionsFrom_;
     std::vector<Part> parts_;
     std::vector<std::vector<int>> trackParts_; // by state, by track: index into parts_
     bool bound_ = false;
