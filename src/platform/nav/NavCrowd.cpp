@@ -15,11 +15,13 @@ namespace {
 
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                     DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-constexpr float kQueryRadii = 8.0f; // how far, in its own radii, an agent looks for neighbours
+// How far, in its own radii, a moving agent looks for neighbours to steer round: far enough to
+// turn aside at full speed, near enough that a melee does not hand it every fighter in reach.
+constexpr float kQueryRadii = 6.0f;
 // How far past touching a standing agent looks: more than two agents close in one frame.
 constexpr float kTouchMargin = 0.25f;
 // Detour cuts its neighbour grid into cells three of the radius given at init wide, so a query
-// over kQueryRadii would walk some forty hashed cells every agent every frame. Giving init a
+// over kQueryRadii would walk some twenty to forty hashed cells every agent every frame. Giving init a
 // radius scaled so one cell spans the query range keeps it to nine at most. The same radius
 // widens the box Detour searches when an agent must be put back on the mesh.
 constexpr float kGridRadiusScale = kQueryRadii / 3.0f;
