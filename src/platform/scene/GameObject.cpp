@@ -6,7 +6,9 @@
 
 namespace Platform {
 
-GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {}
+GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {
+    transform.frozen_ = &scene.frozenPoses_;
+}
 
 GameObject::~GameObject() = default;
 
@@ -43,6 +45,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
+    transform.parent_ = parent_ ? &parent_->transform : nullptr;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
     RefreshActiveInHierarchy();
     if (keepWorld) {

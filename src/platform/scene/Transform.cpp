@@ -47,11 +47,6 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform : nullptr;
-}
-
 glm::mat4 Transform::LocalMatrix() const {
     // Translation, then rotation, then scale, written out: the columns of the rotation scaled,
     // and the position as the last column.
@@ -61,7 +56,7 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 const Transform::Memo& Transform::Memoised(unsigned frozen) const {
-    if (memo_.epoch == frozen) return memo_;
+    if (memoEpoch_ == frozen) return memo_;
     if (const Transform* p = parent()) {
         const Memo& up = p->Memoised(frozen);
         memo_.world = up.world * LocalMatrix();
@@ -72,12 +67,12 @@ const Transform::Memo& Transform::Memoised(unsigned frozen) const {
         memo_.rotation = localRotation;
         memo_.scale = localScale;
     }
-    memo_.epoch = frozen;
+    memoEpoch_ = frozen;
     return memo_;
 }
 
 glm::mat4 Transform::WorldMatrix() const {
-    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).world;
+    if (const unsigned frozen = Frozen()) return Memoised(frozen).world;
     const Transform* p = parent();
     return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
@@ -93,7 +88,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).rotation;
+    if (const unsigned frozen = Frozen()) return Memoised(frozen).rotation;
     const Transform* p = parent();
     return p ? p->rotation() * localRotation : localRotation;
 }
@@ -104,7 +99,7 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (const unsigned frozen = owner_.scene().frozenPoses()) return Memoised(frozen).scale;
+    if (const unsigned frozen = Frozen()) return Memoised(frozen).scale;
     const Transform* p = parent();
     return p ? p->lossyScale() * localScale : localScale;
 }
@@ -112,7 +107,7 @@ glm::vec3 Transform::lossyScale() const {
 Transform::Pose Transform::WorldPose() const {
     const Transform* p = parent();
     if (!p) return {localPosition, localRotation, localScale};
-    if (const unsigned frozen = owner_.scene().frozenPoses()) {
+    if (const unsigned frozen = Frozen()) {
         // Below a memoised parent the object's own values cost one product each.
         const Memo& up = p->Memoised(frozen);
         return {glm::vec3(up.world * glm::vec4(localPosition, 1.0f)), up.rotation * localRotation,

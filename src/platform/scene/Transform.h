@@ -13,12 +13,14 @@ class GameObject;
 glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation); // each angle in [0, 360)
 
-class Transform {
+// Aligned to a cache line: a pose pass reads the local values, the parent and the freeze number
+// together from the first one.
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -53,15 +55,22 @@ public:
 
 private:
     // World values memoised while the scene's poses are frozen (see Scene::FrozenPoses), all
-    // three valid for the freeze whose number they carry.
+    // three valid for the freeze whose number memoEpoch_ holds.
     struct Memo {
         glm::mat4 world{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        unsigned epoch = 0;
     };
     const Memo& Memoised(unsigned frozen) const;
+    unsigned Frozen() const { return *frozen_; }
 
+    friend class GameObject;
+    friend class Scene;
+    // Kept by the owner: its parent's transform and where its scene keeps the freeze number, so
+    // that a pose pass climbs transforms alone.
+    Transform* parent_ = nullptr;
+    const unsigned* frozen_ = nullptr;
+    mutable unsigned memoEpoch_ = 0;
     GameObject& owner_;
     mutable Memo memo_;
 };
