@@ -82,14 +82,12 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
         return;
     }
     *next->getEditableFilter(0) = *mesh_.filter_;
-    // Steering samples: one ring pass of Detour's adaptive sampling, without refining round the
-    // best sample (its coarsest setting). A melee of a hundred soldiers steers well with it, and
-    // the refinement cost a tenth of a battle's frame.
+    // Steering samples: a middle setting between Detour's finest and coarsest (see bench/NavBench).
     dtObstacleAvoidanceParams avoid = *next->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 1;
+    avoid.adaptiveDepth = 2;
     next->setObstacleAvoidanceParams(0, &avoid);
 
     for (Slot& slot : slots_) {
