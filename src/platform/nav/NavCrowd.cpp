@@ -189,11 +189,12 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     if (!slot) return false;
     if (slot->hasDestination && slot->requested == destination) return true;
     glm::vec3 goal;
-    const dtPolyRef ref = mesh_.Nearest(destination, &goal);
+    const dtPolyRef ref = mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal);
     if (!ref) return false;
     slot->hasDestination = true;
     slot->requested = destination;
     slot->destination = goal;
+    slot->destinationPoly = ref;
 
     // A goal that moved a little, as a followed target does from frame to frame, slides the end of
     // the current path along the mesh; only a goal that got away needs a new search.

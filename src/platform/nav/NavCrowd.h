@@ -82,8 +82,9 @@ private:
         std::uint16_t generation = 1;
         NavAgentParams params;
         bool hasDestination = false;
-        glm::vec3 requested{0.0f};   // as asked, to spot a destination renewed unchanged
-        glm::vec3 destination{0.0f}; // on the mesh
+        glm::vec3 requested{0.0f};         // as asked, to spot a destination renewed unchanged
+        glm::vec3 destination{0.0f};       // on the mesh
+        std::uint32_t destinationPoly = 0; // the polygon it lies on
     };
     Slot* Find(NavAgentId id);
     const Slot* Find(NavAgentId id) const;

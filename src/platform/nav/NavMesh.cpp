@@ -301,6 +301,24 @@ NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, glm::vec3* nearest) co
     return Nearest(point, half, nearest);
 }
 
+NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest) const {
+    // A search ranks a polygon the point stands over, within climbing height, ahead of any it is
+    // beside; on a mesh of one level no other polygon can then rank ahead of it.
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (hint && query_ && dtStatusSucceed(mesh_->getTileAndPolyByRef(hint, &tile, &poly)) &&
+        (poly->flags & filter_->getIncludeFlags()) && !(poly->flags & filter_->getExcludeFlags())) {
+        float closest[3];
+        bool over = false;
+        if (dtStatusSucceed(query_->closestPointOnPoly(hint, &point.x, closest, &over)) && over &&
+            std::abs(point.y - closest[1]) <= tile->header->walkableClimb) {
+            if (nearest) *nearest = glm::vec3(closest[0], closest[1], closest[2]);
+            return hint;
+        }
+    }
+    return Nearest(point, nearest);
+}
+
 std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point, const glm::vec3& halfExtents) const {
     glm::vec3 out;
     if (!Nearest(point, halfExtents, &out)) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform::Testing {
 namespace {
@@ -156,6 +157,26 @@ TEST_F(NavAgentTest, DestroyedAgentFreesItsRoomInTheCrowd) {
 
     ASSERT_TRUE(RunUntil([&] { return AtRest(stays); }));
     EXPECT_LT(Flat(stays.transform().position(), {8, 0, 10}), 0.1f);
+}
+
+// A followed target moves a little each frame; wherever it goes (over other polygons, into the
+// wall, up in the air, off the edge), the destination is the mesh's nearest point to it.
+TEST_F(NavAgentTest, DestinationRenewedEveryFrameStaysTheNearestPointOnTheMesh) {
+    Build();
+    NavMeshAgent& agent = Spawn("Follower", {-15, 0, 15});
+    const glm::vec3 stops[] = {{-15, 0, -15}, {15, 0, -15}, {0.6f, 1, 2}, {-10, 25, -10}, {100, 0, 10}};
+    glm::vec3 at(-15, 0, 10);
+    for (const glm::vec3& stop : stops) {
+        for (int i = 0; i < 40; ++i) {
+            at += (stop - at) * 0.2f;
+            agent.SetDestination(at);
+            const std::optional<glm::vec3> nearest = surface->mesh().NearestPoint(at);
+            ASSERT_TRUE(nearest.has_value());
+            ASSERT_LT(glm::distance(agent.destination(), *nearest), 1e-4f)
+                << at.x << ", " << at.y << ", " << at.z;
+            Frames(1);
+        }
+    }
 }
 
 TEST_F(NavAgentTest, DestinationOffTheMeshLeadsToTheNearestPointOnIt) {
