@@ -193,6 +193,7 @@ void Animator::Bind() {
     pose_.assign(parts_.size(), PartPose{});
     held_.assign(parts_.size(), PartPose{});
     target_.assign(parts_.size(), PartPose{});
+    holding_ = false; // the pose just reset must be sampled
     bound_ = true;
 }
 

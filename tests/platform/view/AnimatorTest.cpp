@@ -430,8 +430,19 @@ TEST_F(AnimatorTest, FinalStateHoldsAgainstLaterTriggers) {
     EXPECT_TRUE(animator->IsInState("Fallen"));
     EXPECT_TRUE(animator->IsTriggerSet("Attack")) << "no transition took it";
     // Lying on its back: the figure's up points behind it.
-    const glm::vec3 up = fighter->FindChild("Rig")->transform.up();
+    Transform& rig = fighter->FindChild("Rig")->transform;
+    const glm::vec3 up = rig.up();
     EXPECT_NEAR(up.z, -1.0f, 0.01f) << testing::PrintToString(up);
+    // The pose it holds stays exactly as it is; a jump out of the final state poses again.
+    const glm::quat lying = rig.localRotation;
+    Frames(30);
+    EXPECT_EQ(rig.localRotation, lying);
+    animator->ConsumeTrigger("Attack");
+    animator->SetBool("Raise", true);
+    ASSERT_TRUE(animator->Play("Raised"));
+    Frames(2);
+    EXPECT_GT(AngleBetween(rig.localRotation, lying), 80.0f);
+    EXPECT_GT(AngleBetween(arm->transform.localRotation, glm::quat(1, 0, 0, 0)), 80.0f);
 }
 
 TEST_F(AnimatorTest, NewControllerPutsThePartsBackAtRest) {
