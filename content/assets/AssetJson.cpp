@@ -99,6 +99,16 @@ const AssetJson::Json& AssetJson::Array(const Json& at, const std::string& key, 
     return v;
 }
 
+const AssetJson::Json& AssetJson::LevelList(const std::string& key) const {
+    const Json& levels = Array(root_, key, 9, 9);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string at = key + "[" + std::to_string(i) + "].level";
+        if (Int(levels[i], "level", 1, 9, at) != static_cast<int>(i) + 1)
+            Fail(at, "levels in order, " + std::to_string(i + 1) + " here");
+    }
+    return levels;
+}
+
 int AssetJson::Choice(const Json& at, const std::string& key, std::initializer_list<const char*> choices,
                       const std::string& path) const {
     const std::string where = path.empty() ? key : path;

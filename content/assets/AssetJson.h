@@ -37,6 +37,8 @@ public:
     // A list of `minSize` to `maxSize` entries.
     const Json& Array(const Json& at, const std::string& key, size_t minSize, size_t maxSize,
                       const std::string& path = "") const;
+    // The list `key` of the nine soldier levels: objects whose "level" is 1 to 9, in that order.
+    const Json& LevelList(const std::string& key) const;
     // A text, one of `choices`; returns its index there.
     int Choice(const Json& at, const std::string& key, std::initializer_list<const char*> choices,
                const std::string& path = "") const;

@@ -6,12 +6,9 @@ namespace Content {
 
 BattleAsset ReadBattleAsset(const AssetJson& json) {
     BattleAsset b;
-    const auto& levels = json.Array(json.root(), "soldiers", 9, 9);
+    const auto& levels = json.LevelList("soldiers");
     for (size_t i = 0; i < levels.size(); ++i) {
         const std::string at = "soldiers[" + std::to_string(i) + "]";
-        const int level = json.Int(levels[i], "level", 1, 9, at + ".level");
-        if (level != static_cast<int>(i) + 1)
-            json.Fail(at + ".level", "levels in order, " + std::to_string(i + 1) + " here");
         b.soldiers[i].health = json.Float(levels[i], "health", 1.0f, 1e7f, at + ".health");
         b.soldiers[i].power = json.Float(levels[i], "power", 0.0f, 1e7f, at + ".power");
     }

@@ -9,11 +9,11 @@
 #include "content/Layers.h"
 #include "content/Scenery.h"
 #include "content/templates/BloodSplash.h"
+#include "content/templates/BodyZones.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/view/Animator.h"
 #include "platform/view/HumanoidClips.h"
-#include "shared/SceneNames.h"
 
 #include <memory>
 #include <string>
@@ -90,26 +90,6 @@ std::shared_ptr<const Platform::AnimatorController> SoldierController() {
     return controller;
 }
 
-GameObject& Part(Platform::Scene& scene, const char* name, GameObject& parent, glm::vec3 at) {
-    GameObject& part = scene.CreateObject(name, &parent);
-    part.transform.localPosition = at;
-    return part;
-}
-
-void AddZone(Platform::Scene& scene, const char* name, GameObject& parent, glm::vec3 at, glm::vec3 size,
-             HitBoxType type, int layer, Units::HeathUnit& health) {
-    GameObject& zone = Part(scene, name, parent, at);
-    zone.tag = Quillnest::Cor::SceneNames::HitTrigger;
-    zone.layer = layer;
-    auto& box = zone.AddComponent<Platform::BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
-    auto& hitBox = zone.AddComponent<Units::HitBox>();
-    hitBox._hitBoxType = type;
-    hitBox._heathUnit = health;
-    hitBox.effectBlood = BloodSplash();
-}
-
 void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) {
     Platform::Scene& scene = root.scene();
     const bool allied = side == Side::Allies;
@@ -177,11 +157,14 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     weapon._collisionWeapon = volume;
     weapon.powerWeapon = stats.power;
 
-    const int zones = allied ? Layers::AlliesHitBox : Layers::EnemyHitBox;
-    AddZone(scene, "HitHead", head, {0, 0.2f, 0}, glm::vec3(0.42f), HitBoxType::Head, zones, health);
-    AddZone(scene, "HitHips", torso, {0, 0.3f, 0}, {0.56f, 0.8f, 0.46f}, HitBoxType::Hips, zones, health);
-    AddZone(scene, "HitArm", swordArm, {0, -0.2f, 0}, {0.2f, 0.45f, 0.2f}, HitBoxType::Arm, zones, health);
-    AddZone(scene, "HitLeg", rig, {0, 0.38f, 0}, {0.46f, 0.7f, 0.34f}, HitBoxType::Leg, zones, health);
+    const int zoneLayer = allied ? Layers::AlliesHitBox : Layers::EnemyHitBox;
+    auto zone = [&](const char* name, GameObject& parent, glm::vec3 at, glm::vec3 size, HitBoxType type) {
+        AddHitZone(scene, name, parent, at, size, type, zoneLayer, health).effectBlood = BloodSplash();
+    };
+    zone("HitHead", head, {0, 0.2f, 0}, glm::vec3(0.42f), HitBoxType::Head);
+    zone("HitHips", torso, {0, 0.3f, 0}, {0.56f, 0.8f, 0.46f}, HitBoxType::Hips);
+    zone("HitArm", swordArm, {0, -0.2f, 0}, {0.2f, 0.45f, 0.2f}, HitBoxType::Arm);
+    zone("HitLeg", rig, {0, 0.38f, 0}, {0.46f, 0.7f, 0.34f}, HitBoxType::Leg);
 
     GameObject& sensor = Part(scene, SoldierParts::Sensor, root, {0, 0.85f * s, 0});
     sensor.layer = allied ? Layers::AlliesSensor : Layers::EnemySensor;

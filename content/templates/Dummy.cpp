@@ -7,6 +7,7 @@
 #include "battle/Unit.h"
 #include "content/Layers.h"
 #include "content/Scenery.h"
+#include "content/templates/BodyZones.h"
 #include "platform/physics/Collider.h"
 #include "platform/view/Animator.h"
 #include "platform/view/AnimatorController.h"
@@ -53,25 +54,6 @@ std::shared_ptr<const Platform::AnimatorController> DummyController() {
     return controller;
 }
 
-GameObject& Part(Platform::Scene& scene, const char* name, GameObject& parent, glm::vec3 at) {
-    GameObject& part = scene.CreateObject(name, &parent);
-    part.transform.localPosition = at;
-    return part;
-}
-
-void AddZone(Platform::Scene& scene, const char* name, GameObject& parent, glm::vec3 at, glm::vec3 size,
-             HitBoxType type, Cor::Units::HeathUnit& health) {
-    GameObject& zone = Part(scene, name, parent, at);
-    zone.tag = Cor::SceneNames::HitTrigger;
-    zone.layer = Layers::EnemyHitBox;
-    auto& box = zone.AddComponent<Platform::BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
-    auto& hitBox = zone.AddComponent<Cor::Units::HitBox>();
-    hitBox._hitBoxType = type;
-    hitBox._heathUnit = health;
-}
-
 void BuildDummy(GameObject& root, float hitPoints) {
     Platform::Scene& scene = root.scene();
     root.name = Cor::SceneNames::Dummy;
@@ -103,9 +85,12 @@ void BuildDummy(GameObject& root, float hitPoints) {
         .transform()
         .localRotation = Platform::EulerToQuat({90, 0, 0});
 
-    AddZone(scene, "HitHead", figure, {0, 1.35f, 0}, glm::vec3(0.45f), HitBoxType::Head, health);
-    AddZone(scene, "HitHips", figure, {0, 0.7f, 0}, {0.7f, 0.9f, 0.6f}, HitBoxType::Hips, health);
-    AddZone(scene, "HitArm", figure, {0, 0.95f, 0}, {1.3f, 0.2f, 0.2f}, HitBoxType::Arm, health);
+    AddHitZone(scene, "HitHead", figure, {0, 1.35f, 0}, glm::vec3(0.45f), HitBoxType::Head,
+               Layers::EnemyHitBox, health);
+    AddHitZone(scene, "HitHips", figure, {0, 0.7f, 0}, {0.7f, 0.9f, 0.6f}, HitBoxType::Hips,
+               Layers::EnemyHitBox, health);
+    AddHitZone(scene, "HitArm", figure, {0, 0.95f, 0}, {1.3f, 0.2f, 0.2f}, HitBoxType::Arm,
+               Layers::EnemyHitBox, health);
 
     GameObject& puff = Part(scene, "StrawPuff", figure, {0, 0.8f, 0});
     auto& straw = puff.AddComponent<Platform::ParticleSystem>();

@@ -6,6 +6,7 @@
 #include "content/Layers.h"
 #include "content/Scenery.h"
 #include "content/templates/BloodSplash.h"
+#include "content/templates/BodyZones.h"
 #include "platform/physics/Collider.h"
 #include "shared/SceneNames.h"
 
@@ -56,16 +57,7 @@ Platform::Template HeroStandIn(const Assets& assets) {
                      {"HitHips", HitBoxType::Hips, {0, 1.0f, 0}, {0.7f, 0.8f, 0.55f}},
                      {"HitLeg", HitBoxType::Leg, {0, 0.3f, 0}, {0.6f, 0.6f, 0.45f}}};
         for (const auto& z : zones) {
-            GameObject& zone = scene.CreateObject(z.name, &root);
-            zone.transform.localPosition = z.at;
-            zone.tag = Quillnest::Cor::SceneNames::HitTrigger;
-            zone.layer = Layers::AlliesHitBox;
-            auto& box = zone.AddComponent<Platform::BoxCollider>();
-            box.isTrigger = true;
-            box.size = z.size;
-            auto& hitBox = zone.AddComponent<Units::HitBox>();
-            hitBox._hitBoxType = z.type;
-            hitBox._heathUnit = heath;
+            auto& hitBox = AddHitZone(scene, z.name, root, z.at, z.size, z.type, Layers::AlliesHitBox, heath);
             hitBox.effectBlood = BloodSplash();
             hitBox.playerFight = fight;
         }

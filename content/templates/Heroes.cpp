@@ -6,6 +6,7 @@
 #include "battle/Weapon.h"
 #include "content/Layers.h"
 #include "content/Scenery.h"
+#include "content/templates/BodyZones.h"
 #include "content/templates/HeroModel.h"
 #include "hero/BasicBehaviour.h"
 #include "hero/HeroNames.h"
@@ -165,24 +166,10 @@ std::shared_ptr<const Platform::AnimatorController> BuildController(const HeroAs
     return c;
 }
 
-GameObject& Part(Platform::Scene& scene, const std::string& name, GameObject& parent, glm::vec3 at) {
-    GameObject& part = scene.CreateObject(name, &parent);
-    part.transform.localPosition = at;
-    return part;
-}
-
 void AddHitBox(Platform::Scene& scene, const char* name, GameObject& parent, glm::vec3 at, glm::vec3 size,
                HitBoxType type, Cor::Units::HeathUnit& health, Cor::Player::PlayerFight& fight,
                const Platform::Template& blood) {
-    GameObject& zone = Part(scene, name, parent, at);
-    zone.tag = Quillnest::Cor::SceneNames::HitTrigger;
-    zone.layer = Layers::AlliesHitBox;
-    auto& box = zone.AddComponent<Platform::BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
-    auto& hitBox = zone.AddComponent<Cor::Units::HitBox>();
-    hitBox._hitBoxType = type;
-    hitBox._heathUnit = health;
+    auto& hitBox = AddHitZone(scene, name, parent, at, size, type, Layers::AlliesHitBox, health);
     hitBox.effectBlood = blood;
     hitBox.playerFight = fight;
 }

@@ -41,16 +41,6 @@ const char* kFirstLaunch = R"(# first launch
 46.0 quit
 )";
 
-std::map<std::string, std::string> Dump(const RunResult& run) {
-    std::map<std::string, std::string> entries;
-    for (const auto& l : run.lines) {
-        if (l.rfind("T ", 0) == 0) continue;
-        const auto space = l.find(' ');
-        entries[l.substr(0, space)] = l.substr(space + 1);
-    }
-    return entries;
-}
-
 int Balance(const std::map<std::string, std::string>& dump, const std::string& key) {
     return std::stoi(dump.at(key).substr(dump.at(key).find(' ') + 1));
 }
@@ -103,7 +93,7 @@ TEST(FirstLaunch, TheTutorialTeachesTheControlsPaysItsRewardAndThePlayerPlaysOn)
     EXPECT_NEAR(camp, 38.5 + 2.7 + 0.8, 2.0 / 60);
 
     // Three soldiers bought in camp, the balance what the tutorial paid less their prices.
-    const auto afterFirst = Dump(first);
+    const auto afterFirst = first.Dump();
     const int bought = money - a.economy.prices.at(0) - a.economy.prices.at(1) - a.economy.prices.at(2);
     EXPECT_EQ(Balance(afterFirst, "ammountMoney"), bought);
     EXPECT_EQ(Balance(afterFirst, "ammountCrystall"), crystals);
@@ -126,7 +116,7 @@ TEST(FirstLaunch, TheTutorialTeachesTheControlsPaysItsRewardAndThePlayerPlaysOn)
     const bool wonBattle = second.TimeOf("event OnBattleWin") > 0.0;
     const bool lostBattle = second.TimeOf("event OnBattleLose") > 0.0;
     ASSERT_NE(wonBattle, lostBattle) << second.out;
-    const auto afterSecond = Dump(second);
+    const auto afterSecond = second.Dump();
     EXPECT_EQ(afterSecond.at("i.unitType" + std::to_string(soldiers[1])), "UnitType 2");
     EXPECT_EQ(afterSecond.at("i.unitType" + std::to_string(soldiers[0])), "UnitType 0");
     EXPECT_EQ(Balance(afterSecond, "ammountMoney"),

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -25,6 +26,16 @@ struct RunResult {
             if (l.size() > 8 && l.rfind("T ", 0) == 0 && l.substr(l.find(' ', 2) + 1) == rest)
                 return std::stod(l.substr(2));
         return -1.0;
+    }
+    // What --dump-save printed: each key with its "type value".
+    std::map<std::string, std::string> Dump() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& l : lines) {
+            if (l.rfind("T ", 0) == 0) continue;
+            const auto space = l.find(' ');
+            entries[l.substr(0, space)] = l.substr(space + 1);
+        }
+        return entries;
     }
 };
 

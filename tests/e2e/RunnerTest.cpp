@@ -6,15 +6,6 @@
 namespace E2E {
 
 namespace {
-std::map<std::string, std::string> Dump(const RunResult& run) {
-    std::map<std::string, std::string> entries;
-    for (const auto& l : run.lines) {
-        if (l.rfind("T ", 0) == 0) continue;
-        const auto space = l.find(' ');
-        entries[l.substr(0, space)] = l.substr(space + 1);
-    }
-    return entries;
-}
 std::vector<int> SlotsAt(const std::map<std::string, std::string>& dump, const std::string& value) {
     std::vector<int> slots;
     for (int i = 0; i < 15; ++i) {
@@ -69,7 +60,7 @@ TEST(Runner, PurchasesAndAMergeReachTheRosterAtBattleStart) {
     args.insert(args.end(),
                 {"--script", dir.Write("buy.txt", "1 click BuyButton\n1.5 click BuyButton\n2 quit\n"),
                  "--save", dir.File("probe.db")});
-    const std::vector<int> bought = SlotsAt(Dump(RunRanks(args, dir)), "UnitType 1");
+    const std::vector<int> bought = SlotsAt(RunRanks(args, dir).Dump(), "UnitType 1");
     ASSERT_EQ(bought.size(), 2u);
 
     const std::string script = dir.Write(
@@ -93,7 +84,7 @@ TEST(Runner, PurchasesAndAMergeReachTheRosterAtBattleStart) {
     for (const auto& l : run.lines)
         if (l.rfind("T 6.800 save i.unitType", 0) == 0) ++atSave;
     EXPECT_EQ(atSave, 225);
-    const auto dump = Dump(run);
+    const auto dump = run.Dump();
     EXPECT_EQ(SlotsAt(dump, "UnitType 2"), std::vector<int>{bought[1]});
     EXPECT_TRUE(SlotsAt(dump, "UnitType 1").empty());
     EXPECT_EQ(dump.at("indexPrice"), "int 2");
@@ -109,7 +100,7 @@ TEST(Runner, KilledRightAfterAPurchaseKeepsTheSoldierTheMoneyAndThePrice) {
     ASSERT_EQ(killed.exitCode, 0) << killed.err;
     RunResult after =
         RunRanks({"--headless", "--scene", "2", "--seconds", "0.5", "--save", save, "--dump-save"}, dir);
-    const auto dump = Dump(after);
+    const auto dump = after.Dump();
     EXPECT_EQ(SlotsAt(dump, "UnitType 1").size(), 1u);
     EXPECT_EQ(dump.at("indexPrice"), "int 1");
     EXPECT_EQ(dump.at("ammountMoney"), "int 450");

@@ -530,25 +530,18 @@ bool QueryAccepts(const Registry& registry, const btBroadphaseProxy* proxy, std:
     return v.Is(kEnabled) && !v.Is(kTrigger) && (layerMask & (1u << v.layer)) != 0;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const Registry& r, const btVector3& from, const btVector3& to, std::uint32_t mask)
-        : ClosestRayResultCallback(from, to), registry(r), layerMask(mask) {}
+// Bullet's closest-hit callback for a ray or a sweep, seeing only what QueryAccepts lets through.
+template <class Closest> struct QueryCallback : Closest {
+    QueryCallback(const Registry& r, const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : Closest(from, to), registry(r), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryAccepts(registry, proxy, layerMask);
     }
     const Registry& registry;
     std::uint32_t layerMask;
 };
-
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const Registry& r, const btVector3& from, const btVector3& to, std::uint32_t mask)
-        : ClosestConvexResultCallback(from, to), registry(r), layerMask(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(registry, proxy, layerMask);
-    }
-    const Registry& registry;
-    std::uint32_t layerMask;
-};
+using RayCallback = QueryCallback<btCollisionWorld::ClosestRayResultCallback>;
+using SweepCallback = QueryCallback<btCollisionWorld::ClosestConvexResultCallback>;
 
 // Adds the cached pairs of one proxy with everything its bounds overlap, after a change the
 // broadphase cannot see (re-enabled, kind switched, layer matrix changed). The filter still decides.
@@ -958,6 +951,35 @@ struct PhysicsWorld::Impl {
         });
         for (std::uint32_t slot : grid.big)
             visit(slot);
+    }
+
+    // Calls hit(slot) for every body on the layers of `layerMask` (triggers too when asked) that
+    // the sphere meets, until hit returns true; true when it did.
+    template <class F>
+    bool ForEachSphereOverlap(glm::vec3 center, float radius, std::uint32_t layerMask, bool hitTriggers,
+                              F&& hit) const {
+        if (!(radius > 0.0f)) return false;
+        WorldShape probe;
+        probe.kind = ShapeKind::Sphere;
+        probe.center = center;
+        probe.radius = radius;
+        const Aabb bounds = BoundsOf(probe);
+        const CellRange range = CellsOf(bounds);
+        bool stopped = false;
+        auto visit = [&](std::uint32_t slot) {
+            if (!stopped && BoundsOverlap(bounds, reg.volumes[slot].bounds) &&
+                ShapesOverlap(probe, reg.shapes[slot]))
+                stopped = hit(slot);
+        };
+        for (int trigger = 0; trigger <= (hitTriggers ? 1 : 0) && !stopped; ++trigger) {
+            std::uint32_t layers = layerMask & layersWithMembers[trigger];
+            while (layers && !stopped) {
+                const int layer = std::countr_zero(layers);
+                layers &= layers - 1;
+                ForEachCandidate(layer * 2 + trigger, range, bounds, visit);
+            }
+        }
+        return stopped;
     }
 
     // ---- Bullet side
@@ -1642,54 +1664,18 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
 bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                     bool hitTriggers) const {
-    if (!(radius > 0.0f)) return false;
-    const Impl& w = *m_impl;
-    WorldShape probe;
-    probe.kind = ShapeKind::Sphere;
-    probe.center = center;
-    probe.radius = radius;
-    const Aabb bounds = BoundsOf(probe);
-    const CellRange range = CellsOf(bounds);
-    bool found = false;
-    auto visit = [&](std::uint32_t slot) {
-        if (!found && BoundsOverlap(bounds, w.reg.volumes[slot].bounds) &&
-            ShapesOverlap(probe, w.reg.shapes[slot]))
-            found = true;
-    };
-    for (int trigger = 0; trigger <= (hitTriggers ? 1 : 0) && !found; ++trigger) {
-        std::uint32_t layers = layerMask & w.layersWithMembers[trigger];
-        while (layers && !found) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            w.ForEachCandidate(layer * 2 + trigger, range, bounds, visit);
-        }
-    }
-    return found;
+    return m_impl->ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
+                                        [](std::uint32_t) { return true; });
 }
 
 std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                                 bool hitTriggers) const {
-    if (!(radius > 0.0f)) return {};
     const Impl& w = *m_impl;
-    WorldShape probe;
-    probe.kind = ShapeKind::Sphere;
-    probe.center = center;
-    probe.radius = radius;
-    const Aabb bounds = BoundsOf(probe);
-    const CellRange range = CellsOf(bounds);
     std::vector<BodyId> hits;
-    auto visit = [&](std::uint32_t slot) {
-        if (BoundsOverlap(bounds, w.reg.volumes[slot].bounds) && ShapesOverlap(probe, w.reg.shapes[slot]))
-            hits.push_back(w.reg.volumes[slot].id);
-    };
-    for (int trigger = 0; trigger <= (hitTriggers ? 1 : 0); ++trigger) {
-        std::uint32_t layers = layerMask & w.layersWithMembers[trigger];
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            w.ForEachCandidate(layer * 2 + trigger, range, bounds, visit);
-        }
-    }
+    w.ForEachSphereOverlap(center, radius, layerMask, hitTriggers, [&](std::uint32_t slot) {
+        hits.push_back(w.reg.volumes[slot].id);
+        return false;
+    });
     std::sort(hits.begin(), hits.end());
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     return hits;
