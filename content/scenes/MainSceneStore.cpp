@@ -61,6 +61,20 @@ public:
     }
 };
 
+// The lock on an upgrade button whose hero is not owned yet: its looks follow the balance
+// alone, and only the purchase asks for the hero. Follows ownership on every physics step, as
+// the hero button's own looks do.
+class UpgradeLock final : public Platform::Component {
+public:
+    Platform::Handle<Cor::HeroButton> heroButton;
+    Platform::Handle<GameObject> mark;
+
+    void FixedUpdate() override {
+        const Cor::HeroButton* b = heroButton.Get();
+        if (b && mark) mark->SetActive(!b->IsOpenHero());
+    }
+};
+
 const UpgradeSteps& StepsOf(const HeroAsset& hero, Stat stat) {
     return stat == Stat::Spell    ? hero.spellUpgrades
            : stat == Stat::Health ? hero.healthUpgrades
@@ -165,6 +179,12 @@ UpgradeButtonLayout LayOutUpgrade(Platform::Scene& scene, GameObject& panel, int
             .gameObject();
     u.price = Text(scene, "UpgradePrice", b, {{0.5f, 0.5f}, {-18, 0}, {90, 44}, {0, 0.5f}}, "0", 32.0f,
                    Platform::UiText::Align::Left);
+    GameObject& lock = Image(scene, "LockMark", b, {{1.0f, 0.0f}, {-4, 4}, {46, 46}}, Colors::PanelDark, "",
+                             Platform::UiImage::Shape::Circle)
+                           .gameObject();
+    Image(scene, "LockIcon", lock, {{0.5f, 0.5f}, {0, 0}, {32, 32}}, Colors::White, "lock");
+    lock.SetActive(false);
+    u.lockMark = lock;
     return u;
 }
 
@@ -282,6 +302,9 @@ Cor::UpgradeButton& WireUpgrade(const UpgradeButtonLayout& u, const HeroAsset& h
         OnClick<Cor::UpgradeButton>(*u.button, upgrade, [](Cor::UpgradeButton& b) { b.PowerUpgrade(); });
         break;
     }
+    auto& lock = object.AddComponent<UpgradeLock>();
+    lock.heroButton = heroButton;
+    lock.mark = u.lockMark;
     auto& readout = object.AddComponent<StatReadout>();
     readout.stat = stat;
     readout.heroStats = stats;
