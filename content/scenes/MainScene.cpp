@@ -33,6 +33,19 @@ namespace Names = Quillnest::Cor::SceneNames;
 
 namespace {
 
+// Over the buy button while no cell is free: its looks follow the money alone, and a press
+// then buys nothing. Follows the grid on every physics step, as those looks do.
+class GridFullMark final : public Platform::Component {
+public:
+    Platform::Handle<Cor::Grid::GridController> grid;
+    Platform::Handle<GameObject> mark;
+
+    void FixedUpdate() override {
+        const Cor::Grid::GridController* g = grid.Get();
+        if (g && mark) mark->SetActive(g->IsFullGrid());
+    }
+};
+
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutCameras(Platform::Scene& scene, MainLayout& layout) {
@@ -123,6 +136,13 @@ MainMenuLayout LayOutMenu(Platform::Scene& scene, const SettingsAsset& settings)
     m.priceText = Text(scene, Names::PriceText, buy, {{0.5f, 0.5f}, {-26, 24}, {160, 44}, {0, 0.5f}}, "0",
                        36.0f, Platform::UiText::Align::Left);
     buy.AddComponent<Platform::PunchTween>().punch = {0.12f, 0.12f, 0.0f};
+    GameObject& full =
+        Image(scene, "GridFullMark", buy, {{0.5f, 0.0f}, {0, -14}, {190, 36}}, Colors::PanelDark)
+            .gameObject();
+    Text(scene, "GridFullLabel", full, {{0.5f, 0.5f}, {0, 0}, {190, 36}}, "GRID FULL", 22.0f).color = {
+        1.0f, 0.85f, 0.45f, 1.0f};
+    full.SetActive(false);
+    m.gridFullMark = full;
 
     GameObject& settingsScreen = Panel(scene, "SettingsScreen", canvas);
     m.settingsScreen = settingsScreen;
@@ -282,6 +302,9 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
     buy.price = assets.economy.prices;
     buy._gridController = grid;
     OnClick<Cor::UnitsButton>(*menu.buyButton, buy, [](Cor::UnitsButton& b) { b.BuyUnit(); });
+    auto& fullMark = managers.AddComponent<GridFullMark>();
+    fullMark.grid = grid;
+    fullMark.mark = menu.gridFullMark;
 
     auto& vibration = menu.settingsMenuScreen->AddComponent<Cor::Settings::VibrationButton>();
     vibration.on = menu.vibrationOn->gameObject();
