@@ -120,7 +120,7 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
         Text(scene, "StartTitle", banner, {{0.5f, 0.5f}, {0, -28}, {740, 90}}, "TO BATTLE!", 84.0f);
     ui.startTitle->color = Colors::Gold;
     ui.startHint = Text(scene, "StartHint", banner, {{0.5f, 0.5f}, {0, 46}, {740, 44}},
-                        "Defeat every enemy soldier", 32.0f);
+                        "Defeat every enemy and keep your hero alive", 30.0f);
 
     // The strength of both sides and the army level between them.
     ui.battleScreen = Hidden(Panel(scene, "BattleScreen", canvas));
