@@ -3,6 +3,7 @@
 #include "content/Scenery.h"
 #include "content/UiKit.h"
 #include "content/templates/HeroModel.h"
+#include "economy/Wallet.h"
 #include "hero/PlayerController.h"
 #include "heroes/Hero.h"
 #include "heroes/HeroButton.h"
@@ -33,6 +34,7 @@ constexpr glm::vec4 kPurple{0.58f, 0.36f, 0.92f, 1.0f};
 constexpr glm::vec4 kCard{0.10f, 0.12f, 0.20f, 0.92f};
 constexpr glm::vec4 kRow{0.18f, 0.21f, 0.32f, 0.95f};
 constexpr glm::vec4 kNextGreen{0.55f, 0.95f, 0.55f, 1.0f};
+constexpr glm::vec4 kShortRed{1.0f, 0.45f, 0.40f, 1.0f};
 
 std::string StatText(Stat stat, float value) {
     return Platform::FormatFloat(value) + (stat == Stat::Spell ? "s" : "");
@@ -72,6 +74,21 @@ public:
     void FixedUpdate() override {
         const Cor::HeroButton* b = heroButton.Get();
         if (b && mark) mark->SetActive(!b->IsOpenHero());
+    }
+};
+
+// The hero's price turns red while the crystals fall short: the buy look stays the same
+// whatever the balance. Follows the balance on every physics step, as the looks do.
+class HeroPriceTint final : public Platform::Component {
+public:
+    Platform::Handle<Cor::HeroButton> heroButton;
+    Platform::Handle<Platform::UiText> price;
+
+    void FixedUpdate() override {
+        const Cor::HeroButton* b = heroButton.Get();
+        const Cor::Money::Wallet* wallet = Cor::Money::Wallet::Instance.Get();
+        if (!b || !wallet || !price) return;
+        price->color = wallet->Crystall() < b->price ? kShortRed : Colors::White;
     }
 };
 
@@ -175,7 +192,7 @@ UpgradeButtonLayout LayOutUpgrade(Platform::Scene& scene, GameObject& panel, int
                                                                                            1};
     u.maxLook = max;
     u.crystalIcon =
-        Image(scene, "CrystalIcon", b, {{0.5f, 0.5f}, {-40, 0}, {36, 36}}, Colors::White, "crystal")
+        Image(scene, "CrystalIcon", b, {{0.5f, 0.5f}, {-40, 0}, {36, 36}}, Colors::Crystal, "crystal")
             .gameObject();
     u.price = Text(scene, "UpgradePrice", b, {{0.5f, 0.5f}, {-18, 0}, {90, 44}, {0, 0.5f}}, "0", 32.0f,
                    Platform::UiText::Align::Left);
@@ -202,7 +219,8 @@ HeroMenuLayout LayOutHeroMenu(Platform::Scene& scene, GameObject& card, const He
     GameObject& buy =
         Image(scene, "BuyLook", b, {{0.5f, 0.5f}, {0, 0}, {300, 84}}, Colors::Green).gameObject();
     Text(scene, "BuyLabel", buy, {{0.5f, 0.5f}, {-62, 0}, {120, 60}}, "BUY", 38.0f);
-    Image(scene, "BuyIcon", buy, {{0.5f, 0.5f}, {14, 0}, {40, 40}}, Colors::White, "crystal");
+    // The crystals' own colour, as on the balance, so that prices read as crystals.
+    Image(scene, "BuyIcon", buy, {{0.5f, 0.5f}, {14, 0}, {40, 40}}, Colors::Crystal, "crystal");
     m.heroPrice = Text(scene, "HeroPrice", buy, {{0.5f, 0.5f}, {40, 0}, {110, 50}, {0, 0.5f}}, "0", 36.0f,
                        Platform::UiText::Align::Left);
     m.buyLook = buy;
@@ -367,6 +385,9 @@ void WireStore(const StoreLayout& layout, GameObject& managers, const Assets& as
         heroButton.isOpenSkin = h.owned;
         heroButton.setuper = setuper;
         OnClick<Cor::HeroButton>(*m.heroButton, heroButton, [](Cor::HeroButton& hb) { hb.BuyHero(); });
+        auto& tint = b.AddComponent<HeroPriceTint>();
+        tint.heroButton = heroButton;
+        tint.price = m.heroPrice;
         for (size_t s = 0; s < m.upgrades.size(); ++s)
             WireUpgrade(m.upgrades[s], h, kStats[s], front, heroButton, stats);
     }
