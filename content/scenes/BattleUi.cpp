@@ -85,7 +85,7 @@ Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string
     GameObject& panel = Panel(scene, name, canvas, {0.0f, 0.0f, 0.0f, 0.45f});
     panel.GetComponent<Platform::UiImage>()->raycastTarget = true;
     GameObject& window = Box(scene, name + "Window", panel, {{0.5f, 0.5f}, {0, 10}, {600, 430}});
-    Image(scene, name + "Back", window, {{0.5f, 0.5f}, {0, 0}, {600, 430}}, {0.16f, 0.20f, 0.30f, 0.97f});
+    Image(scene, name + "Back", window, {{0.5f, 0.5f}, {0, 0}, {600, 430}}, {0.16f, 0.20f, 0.30f, 1.0f});
     Text(scene, name + "Title", window, {{0.5f, 0.0f}, {0, 60}, {560, 90}}, title, 76.0f).color = titleColor;
     Text(scene, name + "RewardLabel", window, {{0.5f, 0.0f}, {0, 140}, {560, 44}}, "REWARD", 30.0f).color =
         Colors::Grey;
