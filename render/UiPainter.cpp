@@ -53,8 +53,11 @@ void UiPainter::DrawImage(const UiImage& image, glm::vec2 min, glm::vec2 max) {
         if (SpriteGlows(image.sprite)) {
             const glm::vec2 c = (min + max) * 0.5f;
             const float r = 0.5f * std::min(size.x, size.y);
-            list->AddCircleFilled(Im(c), r * 1.25f, ToColor({1.0f, 0.85f, 0.3f, 0.35f * image.color.w}), 40);
-            list->AddCircleFilled(Im(c), r * 0.95f, ToColor({1.0f, 0.95f, 0.6f, 0.45f * image.color.w}), 40);
+            // Bright enough to tell a ready control from a charging one at a glance.
+            list->AddCircleFilled(Im(c), r * 1.55f, ToColor({1.0f, 0.80f, 0.15f, 0.55f * image.color.w}), 48);
+            list->AddCircleFilled(Im(c), r * 1.05f, ToColor({1.0f, 0.95f, 0.6f, 0.65f * image.color.w}), 40);
+            list->AddCircle(Im(c), r * 1.55f, ToColor({1.0f, 0.88f, 0.25f, image.color.w}), 48,
+                            std::max(3.0f, 5.0f * canvas_.scale));
         }
         if (fill < 1.0f) ClipToFill(list, min, max, fill);
         DrawIcon(list, icon, (min + max) * 0.5f, std::min(size.x, size.y), image.color);
