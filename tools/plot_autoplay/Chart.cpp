@@ -61,7 +61,8 @@ Raster DrawChart(const std::vector<Series>& series, const ChartLook& look, const
             lastBattle = std::max(lastBattle, b.number);
             topLevel = std::max(topLevel, b.level);
         }
-    const Axis xAxis = AxisFor(lastBattle, 10), yAxis = AxisFor(topLevel, 8);
+    // A level of headroom, so that the highest line stays clear of the plot's top edge.
+    const Axis xAxis = AxisFor(lastBattle, 10), yAxis = AxisFor(topLevel + 1, 8);
 
     const float left = 78 * scale, right = look.width - 24 * scale;
     const float top = (look.title.empty() ? 24 : 52) * scale, bottom = look.height - 62 * scale;
@@ -96,14 +97,19 @@ Raster DrawChart(const std::vector<Series>& series, const ChartLook& look, const
         Text(raster, lettering.Render(look.title, 22.0f * scale), (left + right) / 2, 14 * scale, 0.5f, 0.0f,
              kInk);
 
-    // The runs, then their legend in the top-left corner, where the levels are still low.
+    // The runs, then their legend in the bottom-right corner: levels rise as battles go on.
+    // Runs often share their first levels; each line is drawn a little apart from the next, so
+    // that coinciding lines still show every run.
     std::vector<Colour> colours;
     std::size_t plain = 0, idle = 0;
-    for (const Series& s : series) {
+    const float apart = 1.2f * kLineWidth * scale;
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const Series& s = series[k];
         colours.push_back(SeriesColour(s.idleHero ? idle++ : plain++, s.idleHero));
+        const float shift = apart * (static_cast<float>(k) - 0.5f * static_cast<float>(series.size() - 1));
         std::vector<Point> points;
         for (const Battle& b : s.battles)
-            points.push_back({X(static_cast<float>(b.number)), Y(static_cast<float>(b.level))});
+            points.push_back({X(static_cast<float>(b.number)), Y(static_cast<float>(b.level)) + shift});
         const float width = kLineWidth * scale;
         raster.Polyline(points, width, colours.back(), s.idleHero ? kDash * scale : 0.0f, kDashGap * scale);
     }
@@ -114,9 +120,9 @@ Raster DrawChart(const std::vector<Series>& series, const ChartLook& look, const
         widest = std::max(widest, labels.back().width);
     }
     const float row = 22 * scale, sample = 34 * scale, pad = 10 * scale;
-    const float boxLeft = left + 12 * scale, boxTop = top + 10 * scale;
-    const float boxRight = boxLeft + pad + sample + 8 * scale + widest + pad;
-    const float boxBottom = boxTop + pad + row * static_cast<float>(series.size()) + pad / 2;
+    const float boxRight = right - 12 * scale, boxBottom = bottom - 12 * scale;
+    const float boxLeft = boxRight - (pad + sample + 8 * scale + widest + pad);
+    const float boxTop = boxBottom - (pad + row * static_cast<float>(series.size()) + pad / 2);
     raster.FillRect(boxLeft, boxTop, boxRight, boxBottom, kWhite, 0.92f);
     raster.FillRect(boxLeft, boxTop, boxRight, boxTop + thin, kGrid);
     raster.FillRect(boxLeft, boxBottom - thin, boxRight, boxBottom, kGrid);

@@ -17,6 +17,7 @@ std::string HelpText() {
     return R"(Usage: plot_autoplay [OPTION]... [--label NAME] [--idle] FILE...
 Writes a PNG of army level against battle number, one line for each FILE: what
 `ranks --autoplay N` printed (its battle lines; every other line is passed over).
+Lines that coincide are drawn a few pixels apart, so that every run shows.
 
   --out PNG      the picture to write (default autoplay.png)
   --size WxH     its size in pixels, 200x150 to 8000x8000 (default 1000x600)
