@@ -559,45 +559,66 @@ void SaveStore::Warn(const std::string& line) const {
         std::fprintf(stderr, "warning: %s\n", line.c_str());
 }
 
+const SaveKeyRule* SaveKeyTable::Find(const std::string& key) const {
+    auto it = rules_.find(key);
+    return it == rules_.end() ? nullptr : &it->second;
+}
+
 namespace {
-template <typename T, typename Get>
-T LoadAs(const std::map<std::string, SaveValue>& entries, std::set<std::string>& warned,
-         const std::function<void(const std::string&)>& warn, const std::string& key, SaveType type,
-         T fallback, Get get) {
-    auto it = entries.find(key);
-    if (it == entries.end()) return fallback;
-    if (it->second.type != type) {
-        if (warned.insert(key).second)
-            warn("save store: " + Quoted(key) + " holds " + WithArticle(it->second.type) + ", not " +
-                 WithArticle(type) + "; the default is used and the entry is left as it is");
-        return fallback;
-    }
-    return get(it->second);
+std::string NumberText(SaveType type, double v) {
+    if (type == SaveType::Float) return FormatFloat(static_cast<float>(v));
+    return std::to_string(static_cast<std::int64_t>(v));
 }
 } // namespace
 
+std::string SaveKeyTable::Problem(const std::string& key, const SaveValue& value) const {
+    const SaveKeyRule* rule = Find(key);
+    if (!rule) return "is not a key of the game";
+    if (value.type != rule->type)
+        return "holds " + WithArticle(value.type) + ", not " + WithArticle(rule->type);
+    if (value.type == SaveType::Bool) return {};
+    const double v = value.type == SaveType::Float ? double(value.floatValue) : double(value.intValue);
+    // Written so that NaN fails too.
+    const bool inRange = v >= rule->min && v <= rule->max;
+    if (inRange && (!rule->wholeNumbers || std::floor(v) == v)) return {};
+    return "holds " + SaveValueText(value) + ", outside " + (rule->wholeNumbers ? "the whole numbers " : "") +
+           NumberText(rule->type, rule->min) + " to " + NumberText(rule->type, rule->max);
+}
+
+const SaveValue* SaveStore::Usable(const std::string& key, SaveType type) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    const SaveValue& value = it->second;
+    std::string why;
+    if (value.type != type)
+        why = "holds " + WithArticle(value.type) + ", not " + WithArticle(type);
+    else if (keyTable_.Find(key))
+        why = keyTable_.Problem(key, value);
+    if (why.empty()) return &value;
+    if (mismatchWarned_.insert(key).second)
+        Warn("save store: " + Quoted(key) + " " + why +
+             "; the default is used and the entry is left as it is");
+    return nullptr;
+}
+
 bool SaveStore::LoadBool(const std::string& key, bool fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Bool, fallback,
-        [](const SaveValue& v) { return v.intValue != 0; });
+    const SaveValue* v = Usable(key, SaveType::Bool);
+    return v ? v->intValue != 0 : fallback;
 }
 
 std::int32_t SaveStore::LoadInt(const std::string& key, std::int32_t fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Int, fallback,
-        [](const SaveValue& v) { return v.intValue; });
+    const SaveValue* v = Usable(key, SaveType::Int);
+    return v ? v->intValue : fallback;
 }
 
 float SaveStore::LoadFloat(const std::string& key, float fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Float, fallback,
-        [](const SaveValue& v) { return v.floatValue; });
+    const SaveValue* v = Usable(key, SaveType::Float);
+    return v ? v->floatValue : fallback;
 }
 
 std::int32_t SaveStore::LoadUnitType(const std::string& key, std::int32_t fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::UnitType,
-        fallback, [](const SaveValue& v) { return v.intValue; });
+    const SaveValue* v = Usable(key, SaveType::UnitType);
+    return v ? v->intValue : fallback;
 }
 
 std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
@@ -609,7 +630,8 @@ std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
 bool SaveStore::HoldsUnusable(const std::string& key, SaveType type) const {
     if (unreadable_.contains(key)) return true;
     auto it = entries_.find(key);
-    return it != entries_.end() && it->second.type != type;
+    if (it == entries_.end()) return false;
+    return it->second.type != type || (keyTable_.Find(key) && !keyTable_.Allows(key, it->second));
 }
 
 void SaveStore::Save(const std::string& key, const SaveValue& value) {
@@ -620,6 +642,7 @@ void SaveStore::Save(const std::string& key, const SaveValue& value) {
         return;
     }
     unreadable_.erase(key);
+    mismatchWarned_.erase(key); // a new value: warned about anew should it be unusable
     auto it = entries_.find(key);
     if (it == entries_.end() || !SameValue(it->second, *v)) {
         entries_.insert_or_assign(key, *v);
