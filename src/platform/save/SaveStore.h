@@ -216,12 +216,19 @@ public:
     //   file until its key is saved again.
     // - A file that can be read but not written is loaded; the store keeps saves in memory only
     //   and says so (KeepsSaves() is false).
-    // A 0-byte file is a new store. Returns null, with the reason in `warnings`, when no file can
-    // be read or made (also for a path that is not a regular file: nothing is created beside it).
+    // - A file of 0 bytes (with no saves in its log) is damage too, kept aside as above.
+    // - A file with anything beside the store's own table (a trigger, a view, an index, another
+    //   table) is damage, kept aside as above. Every file is opened defensively, with its schema
+    //   untrusted.
+    // - One game at a time: the store holds an exclusive lock on PATH.lock while it lives. When
+    //   another store (in this process or another) holds it, Open touches nothing, sets `*inUse`
+    //   and returns null with one warning.
+    // Returns null, with the reason in `warnings`, when no file can be read or made (also for a
+    // path that is not a regular file: nothing is created beside it).
     // A commit that fails later is reported once; its values stay in memory and go with the next
     // commit. `sync` is for the benchmark; the default is the measured choice.
     static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::vector<std::string>& warnings,
-                                                 SaveSync sync = SaveSync::Full);
+                                                 SaveSync sync = SaveSync::Full, bool* inUse = nullptr);
     ~SqliteSaveStore() override;
 
     SqliteSaveStore(const SqliteSaveStore&) = delete;
@@ -235,7 +242,21 @@ protected:
 
 private:
     struct Db;
+    class SaveFileLock {
+    public:
+        static SaveFileLock Take(const std::string& path);
+        SaveFileLock() = default;
+        SaveFileLock(SaveFileLock&& other) noexcept { *this = std::move(other); }
+        SaveFileLock& operator=(SaveFileLock&& other) noexcept;
+        ~SaveFileLock() { Release(); }
+        bool heldElsewhere = false; // another store holds the lock
+
+    private:
+        void Release();
+        int fd_ = -1;
+    };
     explicit SqliteSaveStore(std::unique_ptr<Db> db);
+    SaveFileLock lock_; // before db_, so that it is released after the file is closed
     std::unique_ptr<Db> db_;
 };
 
