@@ -140,6 +140,12 @@ TEST_F(SaveKeyTable, AValueTheGameNeverWritesLoadsAsTheOwnersDefaultWarnedOncePe
         Step(2);
         EXPECT_EQ(c.loaded(), c.expected);
         EXPECT_EQ(WarningsNaming(c.key), 1);
+        // The camp and the battle both read the hero's keys: still one warning.
+        if (c.scene >= 2) {
+            engine->LoadSceneNow(c.scene == 2 ? 3 : 2);
+            Step(2);
+            EXPECT_EQ(WarningsNaming(c.key), 1);
+        }
         const std::optional<SaveValue> kept = launch.Find(c.key);
         ASSERT_TRUE(kept);
         EXPECT_EQ(Platform::SaveValueText(*kept), Platform::SaveValueText(c.value)) << "left as it is";
