@@ -46,6 +46,18 @@ std::string Script(const TempDir& dir, const std::string& name, const std::strin
     return dir.File(name);
 }
 
+// The game's assets with these four amounts as the battle's reward in rewards.json.
+std::string RewardsWith(const TempDir& dir, int minimalMoney, int maxMoney, int minimalCrystall,
+                        int maxCrystall) {
+    return AssetsWith(dir, "rewards.json", [=](const fs::path& p) {
+        std::ofstream(p)
+            << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150, "minimalCrystall": 25,)"
+            << R"( "maxCrystall": 50}, "battle": {"minimalMoney": )" << minimalMoney << R"(, "maxMoney": )"
+            << maxMoney << R"(, "minimalCrystall": )" << minimalCrystall << R"(, "maxCrystall": )"
+            << maxCrystall << "}}";
+    });
+}
+
 struct Case {
     std::string fault;
     std::function<Args(const TempDir&)> args; // prepares the fault in the folder
@@ -126,24 +138,14 @@ std::vector<Case> Cases() {
          3, "army.json: field \"levels[1].soldiers\": expected a key given once"},
         {"a loss that pays more money than a win",
          [](const TempDir& d) {
-             return Args{"--assets", AssetsWith(d, "rewards.json", [](const fs::path& p) {
-                             std::ofstream(p) << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150,
-                                                     "minimalCrystall": 25, "maxCrystall": 50},
-                                                     "battle": {"minimalMoney": 300, "maxMoney": 250,
-                                                     "minimalCrystall": 25, "maxCrystall": 50}})";
-                         })};
+             return Args{"--assets", RewardsWith(d, 300, 250, 25, 50)};
          },
          3, "rewards.json: field \"battle.minimalMoney\": expected at most battle.maxMoney (250)"},
         {"a loss that pays more crystals than a win",
          [](const TempDir& d) {
-             return Args{"--assets", AssetsWith(d, "rewards.json", [](const fs::path& p) {
-                             std::ofstream(p) << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150,
-                                                     "minimalCrystall": 60, "maxCrystall": 50},
-                                                     "battle": {"minimalMoney": 100, "maxMoney": 250,
-                                                     "minimalCrystall": 25, "maxCrystall": 50}})";
-                         })};
+             return Args{"--assets", RewardsWith(d, 100, 250, 60, 50)};
          },
-         3, "rewards.json: field \"tutorialBattle.minimalCrystall\": expected at most"},
+         3, "rewards.json: field \"battle.minimalCrystall\": expected at most battle.maxCrystall (50)"},
         {"bad assets in a folder with a 600-character path",
          [](const TempDir& d) {
              const fs::path deep =
