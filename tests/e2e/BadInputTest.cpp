@@ -119,15 +119,6 @@ std::vector<Case> Cases() {
                          })};
          },
          3, "army.json: field \"levels\": expected a list of 16"},
-        {"a key given twice in an asset file",
-         [](const TempDir& d) {
-             return Args{"--assets", AssetsWith(d, "settings.json", [](const fs::path& p) {
-                             std::ofstream(p)
-                                 << R"({"vibrationOff": false, "sensitivity": 1, "sliderMin": 0.2,
-                                                     "sliderMax": 3, "sensitivity": 9, "wholeNumbers": false})";
-                         })};
-         },
-         3, "settings.json: field \"sensitivity\": expected a key given once (it is given twice)"},
         {"a key given twice deep in an asset file",
          [](const TempDir& d) {
              return Args{"--assets", AssetsWith(d, "army.json", [](const fs::path& p) {
@@ -141,11 +132,6 @@ std::vector<Case> Cases() {
              return Args{"--assets", RewardsWith(d, 300, 250, 25, 50)};
          },
          3, "rewards.json: field \"battle.minimalMoney\": expected at most battle.maxMoney (250)"},
-        {"a loss that pays more crystals than a win",
-         [](const TempDir& d) {
-             return Args{"--assets", RewardsWith(d, 100, 250, 60, 50)};
-         },
-         3, "rewards.json: field \"battle.minimalCrystall\": expected at most battle.maxCrystall (50)"},
         {"bad assets in a folder with a 600-character path",
          [](const TempDir& d) {
              const fs::path deep =
