@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/CommandLine.h"
+#include "app/Fuzz.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
@@ -151,6 +152,31 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Random play is headless and makes its own input; it plays on --save only when one is given.
+int RunFuzzOptions(const Options& options) {
+    for (const auto& [given, name] :
+         {std::pair{!options.scriptPath.empty(), "--script"}, std::pair{options.scene.has_value(), "--scene"},
+          std::pair{options.seconds.has_value(), "--seconds"},
+          std::pair{!options.screenshotPath.empty(), "--screenshot"}}) {
+        if (given) {
+            PrintError(std::string("--fuzz makes its own input and launches; it takes no ") + name);
+            return kExitBadInput;
+        }
+    }
+    const std::string error =
+        CheckRunFrames("--fuzz " + NumberText(*options.fuzz), *options.fuzz, options.frameStep);
+    if (!error.empty()) {
+        PrintError(error);
+        return kExitBadInput;
+    }
+    std::optional<Content::Assets> assets = LoadAssets(options);
+    if (!assets) return kExitBadAssets;
+    Options seeded = options;
+    if (!seeded.seed) // printed with the result, so that the run can be played again
+        seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return RunFuzz(seeded, *assets);
+}
+
 } // namespace
 
 int RunRanks(const std::vector<std::string>& args) {
@@ -165,11 +191,11 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
     }
-    if (options.autoplay || options.fuzz) {
-        PrintError(std::string(options.autoplay ? "--autoplay" : "--fuzz") +
-                   " is not available in this build yet");
+    if (options.autoplay) {
+        PrintError("--autoplay is not available in this build yet");
         return kExitBadInput;
     }
+    if (options.fuzz) return RunFuzzOptions(options);
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
 
     const bool noDisplay = !options.headless && !DisplayAvailable();
