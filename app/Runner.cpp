@@ -152,6 +152,12 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Each trace line reaches the pipe whole as it is printed, so that a killed run's trace holds
+// every save that reached the disk.
+void TraceLineByLine() {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
 // Random play is headless and makes its own input; it plays on --save only when one is given.
 int RunFuzzOptions(const Options& options) {
     for (const auto& [given, name] :
@@ -171,6 +177,7 @@ int RunFuzzOptions(const Options& options) {
     }
     std::optional<Content::Assets> assets = LoadAssets(options);
     if (!assets) return kExitBadAssets;
+    if (options.trace) TraceLineByLine();
     Options seeded = options;
     if (!seeded.seed) // printed with the result, so that the run can be played again
         seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -211,6 +218,8 @@ int RunRanks(const std::vector<std::string>& args) {
             options.seconds = 10.0;
         }
     }
+
+    if (options.trace) TraceLineByLine();
 
     // Everything that can be refused is checked before the save file is touched, and before
     // anything else is printed, so a refusal is one line.
