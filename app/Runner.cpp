@@ -33,7 +33,7 @@ void PrintError(const std::string& message) {
 }
 
 std::string PathForMessage(const std::string& path) {
-    return QuoteForMessage(path, kQuotedPathLength);
+    return QuoteForMessage(path);
 }
 
 // The whole script, parsed and checked; nothing when it is bad, after its one-line message.
@@ -50,7 +50,7 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
             return std::nullopt;
         }
         std::istringstream in(std::move(*text));
-        result = ParseScript(in, EscapeForMessage(path, kQuotedPathLength));
+        result = ParseScript(in, EscapeForMessage(path));
     }
     if (!result.ok()) {
         PrintError(result.error);
@@ -60,10 +60,17 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
 }
 
 // Every problem with the save file is one line on stderr. A file that cannot be written still
-// gives its progress; without any file the game plays from an empty store in memory.
-std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
+// gives its progress; without any file the game plays from an empty store in memory. A save
+// that another game holds gives nothing: the caller ends the run.
+std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path, bool& inUse) {
     std::vector<std::string> warnings;
-    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
+    std::unique_ptr<Platform::SaveStore> store =
+        Platform::SqliteSaveStore::Open(path, warnings, Platform::SaveSync::Full, &inUse);
+    if (inUse) {
+        PrintError("the save file " + PathForMessage(path) +
+                   " is in use by another game; this one ends without touching it");
+        return nullptr;
+    }
     for (std::size_t i = 0; i < warnings.size(); ++i)
         std::fprintf(
             stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
@@ -96,9 +103,18 @@ std::optional<Content::Assets> LoadAssets(const Options& options) {
     }
 }
 
+// A key as the dump shows it: escaped as messages are, whole, and with its spaces as \x20, so
+// that "ammountMoney " or "ammountMoney\0" never looks like "ammountMoney".
+std::string DumpKey(const std::string& key) {
+    std::string out;
+    for (char c : EscapeForMessage(key, std::string::npos))
+        out += c == ' ' ? std::string("\\x20") : std::string(1, c);
+    return out;
+}
+
 void DumpSave(const Platform::SaveStore& store) {
     for (const auto& [key, value] : store.Entries())
-        std::printf("%s %s %s\n", key.c_str(), Platform::SaveTypeName(value.type),
+        std::printf("%s %s %s\n", DumpKey(key).c_str(), Platform::SaveTypeName(value.type),
                     Platform::SaveValueText(value).c_str());
 }
 
@@ -254,7 +270,9 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ranks: no display found; running headless%s\n",
                      bare ? " for 10 s of game time with the trace" : "");
 
-    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
+    bool saveInUse = false;
+    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath, saveInUse);
+    if (saveInUse) return kExitSaveInUse;
     {
         Platform::SaveGroup group(*store);
         for (const SetEntry& entry : options.sets)

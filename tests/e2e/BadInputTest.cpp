@@ -107,6 +107,56 @@ std::vector<Case> Cases() {
                          })};
          },
          3, "army.json: field \"levels\": expected a list of 16"},
+        {"a key given twice in an asset file",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "settings.json", [](const fs::path& p) {
+                             std::ofstream(p)
+                                 << R"({"vibrationOff": false, "sensitivity": 1, "sliderMin": 0.2,
+                                                     "sliderMax": 3, "sensitivity": 9, "wholeNumbers": false})";
+                         })};
+         },
+         3, "settings.json: field \"sensitivity\": expected a key given once (it is given twice)"},
+        {"a key given twice deep in an asset file",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "army.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"levels": [{"formation": "Lines", "soldiers": [1]},
+                                                     {"formation": "Lines", "soldiers": [1], "soldiers": [9]}]})";
+                         })};
+         },
+         3, "army.json: field \"levels[1].soldiers\": expected a key given once"},
+        {"a loss that pays more money than a win",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "rewards.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150,
+                                                     "minimalCrystall": 25, "maxCrystall": 50},
+                                                     "battle": {"minimalMoney": 300, "maxMoney": 250,
+                                                     "minimalCrystall": 25, "maxCrystall": 50}})";
+                         })};
+         },
+         3, "rewards.json: field \"battle.minimalMoney\": expected at most battle.maxMoney (250)"},
+        {"a loss that pays more crystals than a win",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "rewards.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150,
+                                                     "minimalCrystall": 60, "maxCrystall": 50},
+                                                     "battle": {"minimalMoney": 100, "maxMoney": 250,
+                                                     "minimalCrystall": 25, "maxCrystall": 50}})";
+                         })};
+         },
+         3, "rewards.json: field \"tutorialBattle.minimalCrystall\": expected at most"},
+        {"bad assets in a folder with a 600-character path",
+         [](const TempDir& d) {
+             const fs::path deep =
+                 d.path() / std::string(200, 'a') / std::string(200, 'b') / std::string(200, 'c');
+             fs::create_directories(deep);
+             return Args{"--assets", deep.string()};
+         },
+         3, "aaaaa\"...: boot.json: is missing"},
+        {"a value option given twice",
+         [](const TempDir& d) {
+             return Args{"--save", d.File("other.db")};
+         },
+         2, "--save: given twice; it takes one value"},
         {"script is a directory",
          [](const TempDir& d) {
              fs::create_directory(d.path() / "folder");
