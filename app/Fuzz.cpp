@@ -21,30 +21,6 @@ namespace {
 
 using Entries = std::map<std::string, Platform::SaveValue>;
 
-// The values the game writes under each of its keys: types, and the ranges that need no tuning.
-bool SavedValueAllowed(const std::string& key, const Platform::SaveValue& value) {
-    using Platform::SaveType;
-    const auto is = [&](SaveType type) { return value.type == type; };
-    const auto intAtLeast0 = [&] { return is(SaveType::Int) && value.intValue >= 0; };
-    const auto finiteFloat = [&] {
-        return is(SaveType::Float) && std::isfinite(value.floatValue) && value.floatValue >= 0;
-    };
-    if (key == "isFirtLoad" || key == "isOffVibration" || key.starts_with("isOpenSkin"))
-        return is(SaveType::Bool);
-    if (key.starts_with("i.unitType"))
-        return is(SaveType::UnitType) && value.intValue >= 0 && value.intValue <= 9;
-    if (key.starts_with("_heroLvlProgress"))
-        return is(SaveType::Int) && value.intValue >= 0 && value.intValue <= 4;
-    if (key == "indexHero") return is(SaveType::Int) && value.intValue >= 0 && value.intValue <= 3;
-    if (key == "ammountMoney" || key == "ammountCrystall" || key == "indexPrice" ||
-        key == "numberArmyLevel" || key == "indexLocation" || key.starts_with("indexLvl"))
-        return intAtLeast0();
-    if (key == "sensetivety" || key.starts_with("_heroLvl") || key.starts_with("_heroSpellAmmount") ||
-        key.starts_with("_heroHealthAmmount") || key.starts_with("_heroPower"))
-        return finiteFloat();
-    return false; // no key of the game's
-}
-
 std::uint64_t LaunchSeed(std::uint64_t seed, int launch) {
     // splitmix64 of the run's seed and the launch number: unrelated seeds for neighbouring launches
     std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(launch);
@@ -85,7 +61,11 @@ struct LaunchRecord {
 class FuzzRun {
 public:
     FuzzRun(const Options& options, const Content::Assets& assets)
-        : options_(options), assets_(assets), random_(options.seed.value_or(1)), checks_(SavedValueAllowed) {}
+        : options_(options), assets_(assets), random_(options.seed.value_or(1)),
+          checks_([table = Content::SaveKeyTableFor(assets)](const std::string& key,
+                                                             const Platform::SaveValue& value) {
+              return table.Problem(key, value);
+          }) {}
 
     int Run() {
         const bool temporary = options_.savePath.empty();
@@ -120,7 +100,7 @@ private:
             for (const std::string& w : warnings)
                 std::fprintf(stderr, "ranks: warning: %s\n", w.c_str());
             if (!store || !store->KeepsSaves())
-                return Fail("the save " + QuoteForMessage(path, kQuotedPathLength) + " cannot be kept", 0.0);
+                return Fail("the save " + QuoteForMessage(path) + " cannot be kept", 0.0);
             if (launches_.empty()) {
                 Platform::SaveGroup group(*store);
                 for (const SetEntry& entry : options_.sets)
@@ -211,11 +191,10 @@ private:
         std::printf("# Replays random play seed %llu to its failure at frame %lld: %s\n",
                     static_cast<unsigned long long>(random_.seed()), frame_, broken.c_str());
         std::printf("# Starts from %s. RANKS names the program (default: ranks).\n",
-                    options_.savePath.empty()
-                        ? "a new save"
-                        : ("a copy of " + QuoteForMessage(options_.savePath, kQuotedPathLength) +
-                           " as it was when the run began")
-                              .c_str());
+                    options_.savePath.empty() ? "a new save"
+                                              : ("a copy of " + QuoteForMessage(options_.savePath) +
+                                                 " as it was when the run began")
+                                                    .c_str());
         std::printf("set -e\nranks=${RANKS:-ranks}\nsave=$(mktemp -d)/save.db\n");
         for (size_t i = 0; i < launches_.size(); ++i) {
             const LaunchRecord& launch = launches_[i];

@@ -81,8 +81,9 @@ std::string PlayChecks::CheckBalances() const {
 
 std::string PlayChecks::CheckSave() const {
     for (const auto& [key, value] : engine_->save().Entries())
-        if (!rule_(key, value))
-            return "the save holds " + key + " = " + ValueText(value) + ", which the game never writes";
+        if (const std::string problem = rule_(key, value); !problem.empty())
+            return "the save holds " + key + " = " + ValueText(value) + ", which the game never writes (" +
+                   problem + ")";
     return {};
 }
 

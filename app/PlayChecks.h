@@ -17,8 +17,8 @@
 
 namespace App {
 
-// True when `value` under `key` is one the game could have written.
-using SavedValueRule = std::function<bool(const std::string& key, const Platform::SaveValue& value)>;
+// Why `value` under `key` is not one the game could have written, as a phrase; empty when it is.
+using SavedValueRule = std::function<std::string(const std::string& key, const Platform::SaveValue& value)>;
 
 class PlayChecks {
 public:

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace App {
@@ -24,10 +23,6 @@ public:
     void BeforeFrame(double frameTime) override;
     // After that frame: the probes that are due.
     void AfterFrame(double frameTime) override;
-
-    // Adds a line after those it has (its time no earlier than theirs): for a player that makes
-    // up its input as the game goes.
-    void Append(ScriptEvent event) { events_.push_back(std::move(event)); }
 
     bool wantsQuit() const override { return quit_; }
     bool wantsKill() const override { return kill_; }
