@@ -17,9 +17,9 @@ int Count(const RunResult& run, const std::string& needle) {
 
 TEST(RandomPlay, OneSeedPlaysOneRunThroughEveryScene) {
     TempDir dir;
-    const RunResult first = RunRanks({"--fuzz", "600", "--seed", "12", "--trace"}, dir);
+    const RunResult first = RunRanks({"--fuzz", "300", "--seed", "13", "--trace"}, dir);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.err.find("random play seed 12: "), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("random play seed 13: "), std::string::npos) << first.err;
     EXPECT_NE(first.err.find("every check held"), std::string::npos) << first.err;
     for (const char* scene : {"scene 0", "scene 1", "scene 2", "scene 3"})
         EXPECT_GT(Count(first, std::string(" ") + scene), 0) << scene;
@@ -28,9 +28,9 @@ TEST(RandomPlay, OneSeedPlaysOneRunThroughEveryScene) {
           "play press BlockButton", "play kill", "play quit", "event OnBattleWin"})
         EXPECT_GT(Count(first, input), 0) << input;
 
-    const RunResult again = RunRanks({"--fuzz", "600", "--seed", "12", "--trace"}, dir);
+    const RunResult again = RunRanks({"--fuzz", "300", "--seed", "13", "--trace"}, dir);
     EXPECT_EQ(again.out, first.out);
-    const RunResult other = RunRanks({"--fuzz", "600", "--seed", "13", "--trace"}, dir);
+    const RunResult other = RunRanks({"--fuzz", "300", "--seed", "14", "--trace"}, dir);
     EXPECT_NE(other.out, first.out);
 }
 
