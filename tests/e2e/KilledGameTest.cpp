@@ -1,8 +1,9 @@
 // Whole games killed at random moments: the built-in player plays on one save and is killed with
 // SIGKILL again and again, each time relaunched on the same save. Every relaunch starts; the save
 // it finds holds exactly what the game had saved up to some moment before the kill (the trace's
-// `save` lines, printed before each commit, say what); and a purchase is never paid without its
-// soldier, nor a soldier kept without its payment.
+// `save` lines, printed before each commit, say what); a purchase is never paid without its
+// soldier, nor a soldier kept without its payment; and a hero's level and progress always count
+// the upgrades its buttons have made.
 
 #include "RanksProcess.h"
 
@@ -133,6 +134,25 @@ long long UnpaidSoldiers(const Entries& disk) {
     return worth - bought;
 }
 
+// Heroes whose level and progress disagree with the upgrades their buttons count: each upgrade
+// is one step of progress, five steps a level, from the start level 1 of assets/heroes.json.
+std::vector<std::string> UpgradesOutOfStep(const Entries& disk) {
+    const auto number = [&disk](const std::string& key) {
+        auto it = disk.find(key);
+        return it == disk.end() ? 0.0 : std::stod(it->second.substr(it->second.find(' ') + 1));
+    };
+    std::vector<std::string> heroes;
+    for (const char* hero : {"Kinght", "Cosak", "Ninja", "DragonKinght"}) {
+        const std::string id = hero;
+        const double level = disk.count("_heroLvl" + id) ? number("_heroLvl" + id) : 1.0;
+        const double steps = (level - 1.0) * 5.0 + number("_heroLvlProgress" + id);
+        const double upgrades =
+            number("indexLvlSpell" + id) + number("indexLvlHealth" + id) + number("indexLvlPower" + id);
+        if (steps != upgrades) heroes.push_back(id);
+    }
+    return heroes;
+}
+
 TEST(KilledGame, EveryRelaunchFindsWhatWasSavedBeforeTheKill) {
     Quillnest::Cor::Helpers::RegisterSaveEnums();
     TempDir dir;
@@ -161,6 +181,7 @@ TEST(KilledGame, EveryRelaunchFindsWhatWasSavedBeforeTheKill) {
             EXPECT_EQ(disk, before);
         }
         EXPECT_EQ(UnpaidSoldiers(disk), 0);
+        EXPECT_TRUE(UpgradesOutOfStep(disk).empty()) << UpgradesOutOfStep(disk).front();
         before = disk;
     }
     EXPECT_GE(kills, 20);
@@ -177,6 +198,7 @@ TEST(KilledGame, EveryRelaunchFindsWhatWasSavedBeforeTheKill) {
     const Entries disk = OnDisk(save);
     EXPECT_EQ(disk, after);
     EXPECT_EQ(UnpaidSoldiers(disk), 0);
+    EXPECT_TRUE(UpgradesOutOfStep(disk).empty());
 }
 
 } // namespace
