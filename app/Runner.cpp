@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Fuzz.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
@@ -179,6 +180,39 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Each trace line reaches the pipe whole as it is printed, so that a killed run's trace holds
+// every save that reached the disk.
+void TraceLineByLine() {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+// Random play is headless and makes its own input; it plays on --save only when one is given.
+int RunFuzzOptions(const Options& options) {
+    for (const auto& [given, name] :
+         {std::pair{!options.scriptPath.empty(), "--script"}, std::pair{options.scene.has_value(), "--scene"},
+          std::pair{options.seconds.has_value(), "--seconds"},
+          std::pair{!options.screenshotPath.empty(), "--screenshot"},
+          std::pair{options.autoplay.has_value(), "--autoplay"}}) {
+        if (given) {
+            PrintError(std::string("--fuzz makes its own input and launches; it takes no ") + name);
+            return kExitBadInput;
+        }
+    }
+    const std::string error =
+        CheckRunFrames("--fuzz " + NumberText(*options.fuzz), *options.fuzz, options.frameStep);
+    if (!error.empty()) {
+        PrintError(error);
+        return kExitBadInput;
+    }
+    std::optional<Content::Assets> assets = LoadAssets(options);
+    if (!assets) return kExitBadAssets;
+    if (options.trace) TraceLineByLine();
+    Options seeded = options;
+    if (!seeded.seed) // printed with the result, so that the run can be played again
+        seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return RunFuzz(seeded, *assets);
+}
+
 } // namespace
 
 int RunRanks(const std::vector<std::string>& args) {
@@ -193,14 +227,11 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
     }
-    if (options.fuzz) {
-        PrintError("--fuzz is not available in this build yet");
-        return kExitBadInput;
-    }
     if (const std::string error = AutoplayConflict(options); !error.empty()) {
         PrintError(error);
         return kExitBadInput;
     }
+    if (options.fuzz) return RunFuzzOptions(options);
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
 
     const bool noDisplay = !options.headless && !DisplayAvailable();
@@ -216,6 +247,8 @@ int RunRanks(const std::vector<std::string>& args) {
             options.seconds = 10.0;
         }
     }
+
+    if (options.trace) TraceLineByLine();
 
     // Everything that can be refused is checked before the save file is touched, and before
     // anything else is printed, so a refusal is one line.

@@ -199,6 +199,16 @@ std::vector<Case> Cases() {
              return Args{"--script", Script(d, "utf8.txt", "1 click Kn\xc3\xb6pfe\xff\n")};
          },
          2, "utf8.txt:1: byte \\xc3 at column 11 is not printable ASCII"},
+        {"random play given a script",
+         [](const TempDir& d) {
+             return Args{"--fuzz", "5", "--script", Script(d, "input.txt", "1 quit\n")};
+         },
+         2, "--fuzz makes its own input and launches; it takes no --script"},
+        {"random play longer than the frame bound",
+         [](const TempDir&) {
+             return Args{"--fuzz", "86400", "--frame-step", "0.001"};
+         },
+         2, "--fuzz 86400 at a frame step of 0.001 s makes 86400000 frames"},
     };
     if (::geteuid() != 0) { // permissions do not hold back root
         cases.push_back({"asset file unreadable",

@@ -715,8 +715,10 @@ void SaveStore::Save(const std::string& key, const SaveValue& value) {
         entries_.insert_or_assign(key, *v);
         pending_.insert_or_assign(key, *v);
     }
-    if (groupDepth_ == 0) Flush();
+    // Heard before it is committed: a trace that a kill cuts short never lacks a save that
+    // reached the disk.
     if (onSave) onSave(key, *v);
+    if (groupDepth_ == 0) Flush();
 }
 
 void SaveStore::Flush() {

@@ -135,7 +135,8 @@ public:
     // commits (each later commit tries them again).
     std::size_t PendingSaves() const { return pending_.size(); }
 
-    // Called at every save, also when the disk write was skipped (trace, tests).
+    // Called at every save, also when the disk write was skipped (trace, tests), before the save
+    // is committed.
     std::function<void(const std::string& key, const SaveValue& value)> onSave;
     // Whoever set `onSave` last, so that it clears only its own (an engine that goes away
     // after its successor was made must not silence the successor).
