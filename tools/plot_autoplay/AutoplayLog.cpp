@@ -94,7 +94,7 @@ std::variant<std::vector<Battle>, LogError> ParseAutoplayLog(const std::string& 
 }
 
 std::variant<std::vector<Battle>, LogError> ReadAutoplayLog(const std::string& path) {
-    const std::string name = App::EscapeForMessage(path, App::kQuotedPathLength);
+    const std::string name = App::EscapeForMessage(path);
     constexpr std::uintmax_t kMaxBytes = 64u << 20;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return LogError{name + ": cannot read the file"};

@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
     if (std::string error; !lettering.Load(options.font, error)) return Fail(error);
     const Plot::Raster raster = Plot::DrawChart(series, options.look, lettering);
     if (!raster.WritePng(options.out)) {
-        std::fprintf(stderr, "plot_autoplay: cannot write %s\n",
-                     App::EscapeForMessage(options.out, App::kQuotedPathLength).c_str());
+        std::fprintf(stderr, "plot_autoplay: cannot write %s\n", App::EscapeForMessage(options.out).c_str());
         return 1;
     }
     return 0;

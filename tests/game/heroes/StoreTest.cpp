@@ -285,10 +285,11 @@ TEST_F(Store, HeroButtonLooksAndPurchases) {
         Settle();
         EXPECT_EQ(HeroLook(c.hero), c.before);
         EXPECT_EQ(Locks(c.hero), c.owned ? 0 : 3) << "locked upgrades until the hero is owned";
-        if (!c.owned)
+        if (!c.owned) {
             EXPECT_EQ(HeroButtonOf(c.hero).textPrice->color == Platform::UiText().color,
                       c.crystals >= HeroButtonOf(c.hero).price)
                 << "a price the crystals fall short of reads in another colour";
+        }
         const std::string id = "H" + std::to_string(c.hero);
         auto* figure = Showcase().heroes[static_cast<size_t>(c.hero)]->GetComponent<Platform::Animator>();
         Click(Names::HeroButton(c.hero));
