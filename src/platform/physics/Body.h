@@ -31,11 +31,12 @@ enum VolumeFlag : std::uint8_t {
 struct alignas(64) Volume {
     Aabb bounds;
     glm::ivec3 firstCell{0}; // the lowest corner of the cells it covers
-    BodyId id = 0;           // 0: a free slot
+    std::uint32_t order = 0; // when the body came, counted from 1; 0: a free slot
     std::uint32_t movedStamp = 0;
     std::uint8_t flags = 0;
     std::uint8_t layer = 0;
-    std::uint64_t group = 0; // BodyDesc::group
+    std::uint16_t generation = 0; // of the slot, a part of the body's id: counts the bodies gone
+    std::uint64_t group = 0;      // BodyDesc::group
 
     bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
     int Grid() const { return layer * 2 + (Is(kTrigger) ? 1 : 0); }
@@ -69,24 +70,24 @@ inline bool KindsInteract(const Volume& x, const Volume& y) {
 
 class LayerMatrix {
 public:
-    LayerMatrix() { m_rows.fill(~0u); }
+    LayerMatrix() { rows_.fill(~0u); }
     void Set(int a, int b, bool collide) {
         if (!Valid(a) || !Valid(b)) return;
         SetBit(a, b, collide);
         SetBit(b, a, collide);
     }
-    bool Collide(int a, int b) const { return Valid(a) && Valid(b) && (m_rows[a] & (1u << b)) != 0; }
-    std::uint32_t Row(int a) const { return m_rows[a]; }
+    bool Collide(int a, int b) const { return Valid(a) && Valid(b) && (rows_[a] & (1u << b)) != 0; }
+    std::uint32_t Row(int a) const { return rows_[a]; }
 
 private:
     static bool Valid(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
     void SetBit(int row, int column, bool on) {
         if (on)
-            m_rows[row] |= 1u << column;
+            rows_[row] |= 1u << column;
         else
-            m_rows[row] &= ~(1u << column);
+            rows_[row] &= ~(1u << column);
     }
-    std::array<std::uint32_t, PhysicsWorld::kLayerCount> m_rows{};
+    std::array<std::uint32_t, PhysicsWorld::kLayerCount> rows_{};
 };
 
 // What Bullet's callbacks need to judge a pair: the bodies by slot and the rules.

@@ -21,7 +21,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
                                             std::uint32_t layerMask, bool hitTriggers) const {
     const float len = glm::length(direction);
     if (len < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     w.FlushAabbs(false);
     const float reach = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 delta = direction / len * reach;
@@ -52,26 +52,32 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
         }
     }
     if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.reg.volumes[best].id, ToGlm(callback.m_hitPointWorld),
+    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
                   glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
 }
 
 bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                     bool hitTriggers) const {
-    return m_impl->broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
-                                              [](std::uint32_t) { return true; });
+    return impl_->broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
+                                             [](std::uint32_t) { return true; });
 }
 
 std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                                 bool hitTriggers) const {
-    const Impl& w = *m_impl;
-    std::vector<BodyId> hits;
+    const Impl& w = *impl_;
+    std::vector<std::uint32_t> slots;
     w.broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers, [&](std::uint32_t slot) {
-        hits.push_back(w.reg.volumes[slot].id);
+        slots.push_back(slot);
         return false;
     });
-    std::sort(hits.begin(), hits.end());
-    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    const auto order = [&](std::uint32_t slot) { return w.reg.volumes[slot].order; };
+    std::sort(slots.begin(), slots.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return order(x) < order(y); });
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    std::vector<BodyId> hits;
+    hits.reserve(slots.size());
+    for (std::uint32_t slot : slots)
+        hits.push_back(w.IdOf(slot));
     return hits;
 }
 
@@ -80,7 +86,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
                                                bool hitTriggers) const {
     const float len = glm::length(direction);
     if (len < 1e-6f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     w.FlushAabbs(false);
     const float reach = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 delta = direction / len * reach;
@@ -115,7 +121,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
         }
     }
     if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.reg.volumes[best].id, ToGlm(callback.m_hitPointWorld),
+    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
                   glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
 }
 

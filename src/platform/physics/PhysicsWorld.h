@@ -43,12 +43,14 @@ struct BodyDesc {
     void* userData = nullptr; // the caller's, handed back by UserData()
 };
 
-using BodyId = std::uint32_t; // 0 is never a valid id
+// A body's slot and that slot's generation: once the body is removed its id names nothing, not
+// even the next body in its slot. 0 is never a valid id.
+using BodyId = std::uint32_t;
 
 struct ContactEvent {
     enum class Phase { Enter, Stay, Exit };
     Phase phase = Phase::Enter;
-    BodyId a = 0; // always the smaller id of the pair
+    BodyId a = 0; // of the pair, the body added first
     BodyId b = 0;
     bool trigger = false;
     glm::vec3 normal{0.0f}; // contacts only: points from b toward a; zero on Exit
@@ -75,6 +77,7 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
 
+    // 0 when the world already holds a million bodies.
     BodyId Add(const BodyDesc& desc, glm::vec3 position, glm::quat rotation,
                glm::vec3 scale = glm::vec3(1.0f));
     // Drops the body and its overlaps silently: no later event names it.
@@ -109,15 +112,15 @@ public:
     // exact for boxes, spheres and capsules, and shapes that just touch overlap. Allocates nothing
     // once the world has seen its largest crowd on its ground.
     void Step(float dt);
-    // Events of the last step, ordered by (a, b). Only Step changes them: adding, removing or
-    // disabling bodies leaves the list as it is.
+    // Events of the last step, ordered by when a, then b, was added. Only Step changes them: adding, removing
+    // or disabling bodies leaves the list as it is.
     const std::vector<ContactEvent>& Events() const;
 
     // layerMask has bit (1 << layer) set for each layer to consider. Trigger volumes take part only
     // when hitTriggers is set.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
-    // Bodies penetrating the sphere, sorted by id.
+    // Bodies penetrating the sphere, in the order they were added.
     std::vector<BodyId> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
                                       bool hitTriggers = false) const;
     // Whether OverlapSphere would find anything; without building the list.
@@ -128,7 +131,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace Platform

@@ -781,10 +781,12 @@ TEST_F(PhysicsWorldTest, TriggerShapesOverlapExactly) {
 
 // Many spheres and boxes (some far bigger than a cell) on three layers, some moving, some still,
 // some switched off and on, some removed and replaced: every step's events must be exactly what
-// comparing the shapes pairwise says.
+// comparing the shapes pairwise says, each pair named older body first and the events in the
+// order the bodies came (newcomers take the slots of those removed, so ids alone do not tell).
 TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
     struct Item {
         BodyId id = 0;
+        int arrival = 0;
         bool sphere = true, trigger = false, rigid = false, enabled = true, moves = false;
         int layer = 0;
         glm::vec3 at{0.0f};
@@ -796,6 +798,7 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
     world.SetLayerCollision(1, 2, false);
     world.SetLayerCollision(2, 2, false);
     std::vector<Item> items;
+    std::map<BodyId, int> arrivalOf;
     auto make = [&](Item item) {
         BodyDesc d =
             item.sphere ? Sphere(item.half.x, BodyKind::None) : Box(item.half * 2.0f, BodyKind::None);
@@ -803,6 +806,8 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
         d.isTrigger = item.trigger;
         d.layer = item.layer;
         item.id = world.Add(d, item.at, kNoRotation);
+        item.arrival = static_cast<int>(arrivalOf.size());
+        arrivalOf[item.id] = item.arrival;
         return item;
     };
     auto randomItem = [&] {
@@ -840,7 +845,7 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
                 const Item& y = items[j];
                 if (!x.enabled || !y.enabled || !(x.trigger || y.trigger) || !(x.rigid || y.rigid)) continue;
                 if (!world.LayersCollide(x.layer, y.layer) || !overlap(x, y)) continue;
-                pairs.insert({std::min(x.id, y.id), std::max(x.id, y.id)});
+                pairs.insert(x.arrival < y.arrival ? std::pair(x.id, y.id) : std::pair(y.id, x.id));
             }
         return pairs;
     };
@@ -884,7 +889,9 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
             const ContactEvent& e = world.Events()[i];
             EXPECT_TRUE(e.trigger);
             if (i > 0) {
-                EXPECT_LT(std::pair(world.Events()[i - 1].a, world.Events()[i - 1].b), std::pair(e.a, e.b));
+                const ContactEvent& last = world.Events()[i - 1];
+                EXPECT_LT(std::pair(arrivalOf[last.a], arrivalOf[last.b]),
+                          std::pair(arrivalOf[e.a], arrivalOf[e.b]));
             }
             actual[{e.a, e.b}] = e.phase;
         }
@@ -1046,6 +1053,28 @@ TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
 
 // Wide queries walk the members sorted by x; a body whose pose went bad, made among them, must
 // not upset that order.
+// Ids are slots with a generation: a newcomer in a freed slot gets an id of its own, the old id
+// names nothing, and events still name the body that came first as a.
+TEST_F(PhysicsWorldTest, RemovedBodysIdNamesNothingOnceANewcomerTakesItsSlot) {
+    int tag = 0;
+    BodyDesc goneDesc = Box(glm::vec3(1.0f), BodyKind::Kinematic);
+    goneDesc.userData = &tag;
+    const BodyId gone = world.Add(goneDesc, glm::vec3(20.0f, 0.0f, 0.0f), kNoRotation);
+    world.Remove(gone);
+    const BodyId older = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
+    const BodyId newer = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_NE(older, gone);
+    EXPECT_FALSE(world.Contains(gone));
+    EXPECT_EQ(world.UserData(gone), nullptr);
+    EXPECT_FALSE(world.IsEnabled(gone));
+    for (const BodyId foreign : {BodyId(0), older ^ (1u << 20), newer + 1000})
+        EXPECT_FALSE(world.Contains(foreign)) << foreign;
+    world.Step(kDt);
+    ASSERT_EQ(world.Events().size(), 1u);
+    EXPECT_EQ(world.Events()[0].a, older);
+    EXPECT_EQ(world.Events()[0].b, newer);
+}
+
 TEST_F(PhysicsWorldTest, BodyMovedToNoNumberMeetsNothingAndLeavesTheOthersFound) {
     std::vector<BodyId> reached; // a row from x 10.5 down to 0: the wide sphere reaches x 0 to 6
     for (int i = 7; i >= 0; --i) {
