@@ -42,7 +42,7 @@ private:
         Handle<UiWidget> widget;
         Handle<Collider> collider;
         Handle<GameObject> object;
-        bool Holds() const;
+        [[nodiscard]] bool Holds() const;
     };
     std::vector<PressTarget> pressed_;
 };

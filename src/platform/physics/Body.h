@@ -38,7 +38,7 @@ struct alignas(64) Volume {
     std::uint16_t generation = 0; // of the slot, a part of the body's id: counts the bodies gone
     std::uint64_t group = 0;      // BodyDesc::group
 
-    bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
+    [[nodiscard]] bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
     int Grid() const { return layer * 2 + (Is(kTrigger) ? 1 : 0); }
 };
 static_assert(sizeof(Volume) == 64);
@@ -58,12 +58,14 @@ struct Body {
     std::uint32_t contacts = 0; // solid contacts after the last step
     bool awaitingAabb = false;  // Bullet's bounds lag behind a SetPose
 
-    bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
-    bool HasRigidBody() const { return desc.body == BodyKind::Kinematic || desc.body == BodyKind::Dynamic; }
+    [[nodiscard]] bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
+    [[nodiscard]] bool HasRigidBody() const {
+        return desc.body == BodyKind::Kinematic || desc.body == BodyKind::Dynamic;
+    }
 };
 
 // Whether two bodies can ever produce events, judged by kind alone.
-inline bool KindsInteract(const Volume& x, const Volume& y) {
+[[nodiscard]] inline bool KindsInteract(const Volume& x, const Volume& y) {
     if (x.Is(kTrigger) || y.Is(kTrigger)) return x.Is(kRigid) || y.Is(kRigid);
     return x.Is(kDynamic) || y.Is(kDynamic);
 }
@@ -76,11 +78,13 @@ public:
         SetBit(a, b, collide);
         SetBit(b, a, collide);
     }
-    bool Collide(int a, int b) const { return Valid(a) && Valid(b) && (rows_[a] & (1u << b)) != 0; }
+    [[nodiscard]] bool Collide(int a, int b) const {
+        return Valid(a) && Valid(b) && (rows_[a] & (1u << b)) != 0;
+    }
     std::uint32_t Row(int a) const { return rows_[a]; }
 
 private:
-    static bool Valid(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+    [[nodiscard]] static bool Valid(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
     void SetBit(int row, int column, bool on) {
         if (on)
             rows_[row] |= 1u << column;
@@ -101,7 +105,7 @@ struct Registry {
     static int SlotOf(const btCollisionObject* object) { return object ? object->getUserIndex() : -1; }
 
     // For solids in Bullet: the broadphase filter, also checked again before each narrowphase.
-    bool SolidsPair(int x, int y) const {
+    [[nodiscard]] bool SolidsPair(int x, int y) const {
         if (x < 0 || y < 0) return false;
         const Volume& vx = volumes[x];
         const Volume& vy = volumes[y];
@@ -109,7 +113,7 @@ struct Registry {
         if (!KindsInteract(vx, vy) || !layers.Collide(vx.layer, vy.layer)) return false;
         return vx.group == 0 || vx.group != vy.group;
     }
-    bool Moved(int slot) const { return volumes[slot].movedStamp == step; }
+    [[nodiscard]] bool Moved(int slot) const { return volumes[slot].movedStamp == step; }
 };
 
 } // namespace Platform::PhysicsDetail

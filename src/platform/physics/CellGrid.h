@@ -94,7 +94,7 @@ private:
 
 struct CellRange {
     glm::ivec3 lo{0}, hi{-1};
-    bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
+    [[nodiscard]] bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
     std::int64_t Count() const {
         return Empty() ? 0 : std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
     }
@@ -107,7 +107,7 @@ struct CellRange {
             hi = glm::max(hi, o.hi);
         }
     }
-    bool Contains(glm::ivec3 c) const {
+    [[nodiscard]] bool Contains(glm::ivec3 c) const {
         return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
     }
     bool operator==(const CellRange&) const = default;
@@ -176,6 +176,14 @@ public:
             free_.push_back(*index);
             map_.Erase(key);
         }
+    }
+
+    // Every slot listed in every cell, counted: for the world's self-check.
+    [[nodiscard]] std::size_t Entries() const {
+        std::size_t n = 0;
+        for (const std::vector<std::uint32_t>& cell : cells_)
+            n += cell.size();
+        return n;
     }
 
 private:

@@ -164,7 +164,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
 void PhysicsWorld::Remove(BodyId id) {
     Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (body.rigid) {
         if (w.reg.volumes[slot].Is(kEnabled)) w.WakeTouching(slot);
@@ -199,7 +199,7 @@ void* PhysicsWorld::UserData(BodyId id) const {
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Volume& v = w.reg.volumes[slot];
     if (v.Is(kEnabled) == enabled) return;
     Body& body = w.reg.bodies[slot];
@@ -223,13 +223,13 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
     std::uint32_t slot = 0;
-    return impl_->Lookup(id, slot) && impl_->reg.volumes[slot].Is(kEnabled);
+    return impl_->Expect(id, slot) && impl_->reg.volumes[slot].Is(kEnabled);
 }
 
 void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     body.position = position;
     body.rotation = Normalized(rotation);
@@ -251,7 +251,7 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
 void PhysicsWorld::SetScale(BodyId id, glm::vec3 scale) {
     Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (body.scale == scale) return;
     // Bullet's cached pair algorithms depend on the kind of shape only, which stays the same.
@@ -275,18 +275,18 @@ void PhysicsWorld::SetScale(BodyId id, glm::vec3 scale) {
 
 glm::vec3 PhysicsWorld::Position(BodyId id) const {
     std::uint32_t slot = 0;
-    return impl_->Lookup(id, slot) ? impl_->reg.bodies[slot].position : glm::vec3(0.0f);
+    return impl_->Expect(id, slot) ? impl_->reg.bodies[slot].position : glm::vec3(0.0f);
 }
 
 glm::quat PhysicsWorld::Rotation(BodyId id) const {
     std::uint32_t slot = 0;
-    return impl_->Lookup(id, slot) ? impl_->reg.bodies[slot].rotation : glm::quat(1, 0, 0, 0);
+    return impl_->Expect(id, slot) ? impl_->reg.bodies[slot].rotation : glm::quat(1, 0, 0, 0);
 }
 
 void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (!body.HasRigidBody()) return;
     const BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -307,7 +307,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     std::uint32_t slot = 0;
-    if (!impl_->Lookup(id, slot)) return;
+    if (!impl_->Expect(id, slot)) return;
     Body& body = impl_->reg.bodies[slot];
     if (!body.HasRigidBody()) return;
     body.desc.useGravity = useGravity;
@@ -318,7 +318,7 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
 
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
     std::uint32_t slot = 0;
-    if (!impl_->Lookup(id, slot)) return glm::vec3(0.0f);
+    if (!impl_->Expect(id, slot)) return glm::vec3(0.0f);
     const Body& body = impl_->reg.bodies[slot];
     return body.rigid && body.HasRigidBody() ? ToGlm(body.rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
@@ -346,7 +346,7 @@ void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 deltaVelocity) {
 
 void PhysicsWorld::SetFriction(BodyId id, float friction) {
     std::uint32_t slot = 0;
-    if (!impl_->Lookup(id, slot)) return;
+    if (!impl_->Expect(id, slot)) return;
     Body& body = impl_->reg.bodies[slot];
     body.desc.friction = friction;
     if (body.rigid) body.rigid->setFriction(friction);

@@ -21,6 +21,7 @@
 #include "platform/physics/TriggerGrid.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -69,7 +70,7 @@ struct WorldState {
 
     // The one way from an id to its body's slot: false for an id that names no body (0, an id
     // of a body removed since, or one this world never gave).
-    bool Lookup(BodyId id, std::uint32_t& slot) const {
+    [[nodiscard]] bool Lookup(BodyId id, std::uint32_t& slot) const {
         const std::uint32_t index = (id & kSlotMask) - 1;
         if ((id & kSlotMask) == 0 || index >= reg.volumes.size()) return false;
         const Volume& v = reg.volumes[index];
@@ -77,18 +78,27 @@ struct WorldState {
         slot = index;
         return true;
     }
-    BodyId IdOf(std::uint32_t slot) const {
+    // The lookup of every call that must name a live body: an id of a removed body, of another
+    // world, or 0, is the caller's fault. Debug builds stop there; release builds ignore the call.
+    [[nodiscard]] bool Expect(BodyId id, std::uint32_t& slot) const {
+        const bool found = Lookup(id, slot);
+        assert(found && "a physics call named a body that is gone or was never this world's");
+        return found;
+    }
+    [[nodiscard]] BodyId IdOf(std::uint32_t slot) const {
         return (BodyId(reg.volumes[slot].generation) << kSlotBits) | (slot + 1);
     }
     // The Bullet body of a live dynamic body: the only kind that velocities and impulses move.
     btRigidBody* DynamicRigid(BodyId id) {
         std::uint32_t slot = 0;
-        if (!Lookup(id, slot)) return nullptr;
+        if (!Expect(id, slot)) return nullptr;
         Body& body = reg.bodies[slot];
         return body.rigid && body.IsDynamic() ? body.rigid.get() : nullptr;
     }
-    bool Alive(std::uint32_t slot, std::uint32_t order) const { return reg.volumes[slot].order == order; }
-    bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
+    [[nodiscard]] bool Alive(std::uint32_t slot, std::uint32_t order) const {
+        return reg.volumes[slot].order == order;
+    }
+    [[nodiscard]] bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
     std::uint32_t PendingStamp() const { return reg.step + 1; }
     // Bullet's pose of a body: the center offset is folded in, there is no compound shape.
     btTransform BulletPose(std::uint32_t slot) const {
@@ -127,7 +137,7 @@ struct WorldState {
     };
     std::uint32_t PartnerLayers(int g, int trigger) const;
     std::size_t LookCost(int g, int other) const;
-    bool LooksAt(int g, int other) const;
+    [[nodiscard]] bool LooksAt(int g, int other) const;
     void LookFor(std::uint32_t slot, int g, Look look);
     void FindOverlaps();
     void CollectTriggerEvents();
