@@ -159,6 +159,26 @@ TEST_F(NavAgentTest, DestroyedAgentFreesItsRoomInTheCrowd) {
     EXPECT_LT(Flat(stays.transform().position(), {8, 0, 10}), 0.1f);
 }
 
+// An id of an agent that is gone names nothing, not even the newcomer in its room; a call with it
+// stops debug builds and is ignored otherwise.
+TEST_F(NavAgentTest, CrowdCallsNamingAGoneAgentStopDebugBuildsAndAreIgnoredOtherwise) {
+    Build(2);
+    NavCrowd& crowd = *surface->crowd();
+    const NavAgentId gone = crowd.Add({0, 0, -15}, NavAgentParams{});
+    crowd.Remove(gone);
+    const NavAgentId next = crowd.Add({0, 0, -15}, NavAgentParams{});
+    EXPECT_NE(next, gone);
+    EXPECT_FALSE(crowd.Contains(gone));
+    EXPECT_TRUE(crowd.Contains(next));
+    EXPECT_DEBUG_DEATH((void)crowd.SetDestination(gone, {8, 0, 10}), "gone or was never");
+    EXPECT_DEBUG_DEATH((void)crowd.Warp(gone, {8, 0, 10}), "gone or was never");
+    EXPECT_DEBUG_DEATH(crowd.Remove(gone), "gone or was never");
+    EXPECT_EQ(crowd.count(), 1);
+    EXPECT_FALSE(crowd.HasDestination(next));
+    EXPECT_EQ(crowd.Validate(), "");
+    crowd.Remove(next);
+}
+
 // A followed target moves a little each frame; wherever it goes (over other polygons, into the
 // wall, up in the air, off the edge), the destination is the mesh's nearest point to it.
 TEST_F(NavAgentTest, DestinationRenewedEveryFrameStaysTheNearestPointOnTheMesh) {

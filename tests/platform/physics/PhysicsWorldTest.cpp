@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -1072,13 +1073,40 @@ TEST_F(PhysicsWorldTest, RemovedBodysIdNamesNothingOnceANewcomerTakesItsSlot) {
     EXPECT_NE(older, gone);
     EXPECT_FALSE(world.Contains(gone));
     EXPECT_EQ(world.UserData(gone), nullptr);
-    EXPECT_FALSE(world.IsEnabled(gone));
     for (const BodyId foreign : {BodyId(0), older ^ (1u << 20), newer + 1000})
         EXPECT_FALSE(world.Contains(foreign)) << foreign;
     StepAndCheck(world, kDt);
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].a, older);
     EXPECT_EQ(world.Events()[0].b, newer);
+}
+
+// Naming a body that is gone (or 0) is the caller's fault: debug builds stop, release builds
+// leave the world as it was.
+TEST_F(PhysicsWorldTest, CallsNamingAGoneBodyStopDebugBuildsAndChangeNothingOtherwise) {
+    const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::Static), glm::vec3(0.0f));
+    const BodyId gone = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(0.0f, 3.0f, 0.0f));
+    world.Remove(gone);
+    const BodyId ball = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(0.0f, 0.9f, 0.0f)); // in its slot
+    const std::vector<std::pair<const char*, std::function<void(BodyId)>>> calls = {
+        {"Remove", [&](BodyId id) { world.Remove(id); }},
+        {"SetEnabled", [&](BodyId id) { world.SetEnabled(id, false); }},
+        {"SetPose", [&](BodyId id) { world.SetPose(id, glm::vec3(5.0f), kNoRotation); }},
+        {"SetScale", [&](BodyId id) { world.SetScale(id, glm::vec3(3.0f)); }},
+        {"SetKinematic", [&](BodyId id) { world.SetKinematic(id, true); }},
+        {"AddImpulse", [&](BodyId id) { world.AddImpulse(id, glm::vec3(0.0f, 50.0f, 0.0f)); }},
+        {"Position", [&](BodyId id) { (void)world.Position(id); }},
+    };
+    for (const auto& [name, call] : calls)
+        for (const BodyId id : {gone, BodyId(0)}) {
+            SCOPED_TRACE(name);
+            EXPECT_DEBUG_DEATH(call(id), "gone or was never");
+        }
+    StepAndCheck(world, kDt);
+    EXPECT_TRUE(world.Contains(ball));
+    EXPECT_TRUE(world.IsEnabled(ball));
+    EXPECT_NEAR(world.Position(ball).y, 0.9f, 0.05f) << "the ball rests on the floor, unpushed";
+    EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Enter});
 }
 
 TEST_F(PhysicsWorldTest, BodyMovedToNoNumberMeetsNothingAndLeavesTheOthersFound) {
