@@ -5,6 +5,7 @@
 #include "platform/physics/WorldState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Platform {
@@ -13,9 +14,45 @@ namespace {
 // Queries with an infinite reach are clamped to this, Bullet needs finite end points.
 constexpr float kMaxQueryDistance = 1e5f;
 
-} // namespace
-
 using namespace PhysicsDetail;
+
+// Trigger volumes are not in Bullet's world, so a query that wants them tests them one by one:
+// each on the layers whose bounds, grown by `grow`, the segment from `origin` by `delta` meets
+// before the closest hit so far goes through Bullet's own single-object test,
+// `test(probe, shape, pose)`. The slot of the closest hit, `best` when no trigger beat it.
+template <class Callback, class Test>
+int ClosestTrigger(const WorldState& w, std::uint32_t layerMask, glm::vec3 origin, glm::vec3 delta,
+                   float grow, const Callback& callback, int best, Test&& test) {
+    btCollisionObject probe;
+    std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
+    while (layers) {
+        const int layer = std::countr_zero(layers);
+        layers &= layers - 1;
+        for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
+            Aabb reach = w.reg.volumes[slot].bounds;
+            reach.lo -= glm::vec3(grow);
+            reach.hi += glm::vec3(grow);
+            if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction, reach)) continue;
+            const Body& body = w.reg.bodies[slot];
+            const float before = callback.m_closestHitFraction;
+            probe.setCollisionShape(body.btShape.get());
+            const btTransform pose = w.BulletPose(slot);
+            probe.setWorldTransform(pose);
+            test(probe, body.btShape.get(), pose);
+            if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
+        }
+    }
+    return best;
+}
+
+template <class Callback>
+std::optional<RayHit> HitOf(const WorldState& w, int best, const Callback& callback, float reach) {
+    if (best < 0 || !callback.hasHit()) return std::nullopt;
+    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
+                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+}
+
+} // namespace
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, bool hitTriggers) const {
@@ -31,29 +68,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     w.world.rayTest(from, to, callback);
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_collisionObject) : -1;
     if (hitTriggers) {
-        btCollisionObject probe;
         const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
-        std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
-                if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction,
-                                       w.reg.volumes[slot].bounds))
-                    continue;
-                const Body& body = w.reg.bodies[slot];
-                const float before = callback.m_closestHitFraction;
-                probe.setCollisionShape(body.btShape.get());
-                const btTransform pose = w.BulletPose(slot);
-                probe.setWorldTransform(pose);
-                btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, body.btShape.get(), pose, callback);
-                if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
-            }
-        }
+        best =
+            ClosestTrigger(w, layerMask, origin, delta, 0.0f, callback, best,
+                           [&](btCollisionObject& probe, btCollisionShape* shape, const btTransform& pose) {
+                               btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, shape, pose, callback);
+                           });
     }
-    if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
-                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+    return HitOf(w, best, callback, reach);
 }
 
 bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
@@ -99,30 +121,14 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_hitCollisionObject) : -1;
     if (hitTriggers) {
         // Bullet's own sweep against each candidate, as the world's sweep does for solids.
-        btCollisionObject probe;
-        std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
-                Aabb grown = w.reg.volumes[slot].bounds;
-                grown.lo -= glm::vec3(radius);
-                grown.hi += glm::vec3(radius);
-                if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction, grown)) continue;
-                const Body& body = w.reg.bodies[slot];
-                const float before = callback.m_closestHitFraction;
-                probe.setCollisionShape(body.btShape.get());
-                const btTransform pose = w.BulletPose(slot);
-                probe.setWorldTransform(pose);
-                btCollisionWorld::objectQuerySingle(&sphere, sweepFrom, sweepTo, &probe, body.btShape.get(),
-                                                    pose, callback, 0.0f);
-                if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
-            }
-        }
+        best =
+            ClosestTrigger(w, layerMask, origin, delta, radius, callback, best,
+                           [&](btCollisionObject& probe, btCollisionShape* shape, const btTransform& pose) {
+                               btCollisionWorld::objectQuerySingle(&sphere, sweepFrom, sweepTo, &probe, shape,
+                                                                   pose, callback, 0.0f);
+                           });
     }
-    if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
-                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+    return HitOf(w, best, callback, reach);
 }
 
 } // namespace Platform
