@@ -1,6 +1,8 @@
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Fuzz.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
@@ -31,7 +33,7 @@ void PrintError(const std::string& message) {
 }
 
 std::string PathForMessage(const std::string& path) {
-    return QuoteForMessage(path, kQuotedPathLength);
+    return QuoteForMessage(path);
 }
 
 // The whole script, parsed and checked; nothing when it is bad, after its one-line message.
@@ -48,7 +50,7 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
             return std::nullopt;
         }
         std::istringstream in(std::move(*text));
-        result = ParseScript(in, EscapeForMessage(path, kQuotedPathLength));
+        result = ParseScript(in, EscapeForMessage(path));
     }
     if (!result.ok()) {
         PrintError(result.error);
@@ -58,10 +60,17 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
 }
 
 // Every problem with the save file is one line on stderr. A file that cannot be written still
-// gives its progress; without any file the game plays from an empty store in memory.
-std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
+// gives its progress; without any file the game plays from an empty store in memory. A save
+// that another game holds gives nothing: the caller ends the run.
+std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path, bool& inUse) {
     std::vector<std::string> warnings;
-    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
+    std::unique_ptr<Platform::SaveStore> store =
+        Platform::SqliteSaveStore::Open(path, warnings, Platform::SaveSync::Full, &inUse);
+    if (inUse) {
+        PrintError("the save file " + PathForMessage(path) +
+                   " is in use by another game; this one ends without touching it");
+        return nullptr;
+    }
     for (std::size_t i = 0; i < warnings.size(); ++i)
         std::fprintf(
             stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
@@ -77,6 +86,9 @@ std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
 // comes at the latest with its last line) or 10 s after its last line.
 double RunLength(const Options& options, const std::vector<ScriptEvent>& script) {
     if (options.seconds) return *options.seconds;
+    // The built-in player ends its run itself; the bounds of every run still hold.
+    if (options.autoplay)
+        return std::min(kMaxRunSeconds, static_cast<double>(kMaxRunFrames) * options.frameStep);
     return (script.empty() ? 0.0 : script.back().time) + 10.0;
 }
 
@@ -91,9 +103,18 @@ std::optional<Content::Assets> LoadAssets(const Options& options) {
     }
 }
 
+// A key as the dump shows it: escaped as messages are, whole, and with its spaces as \x20, so
+// that "ammountMoney " or "ammountMoney\0" never looks like "ammountMoney".
+std::string DumpKey(const std::string& key) {
+    std::string out;
+    for (char c : EscapeForMessage(key, std::string::npos))
+        out += c == ' ' ? std::string("\\x20") : std::string(1, c);
+    return out;
+}
+
 void DumpSave(const Platform::SaveStore& store) {
     for (const auto& [key, value] : store.Entries())
-        std::printf("%s %s %s\n", key.c_str(), Platform::SaveTypeName(value.type),
+        std::printf("%s %s %s\n", DumpKey(key).c_str(), Platform::SaveTypeName(value.type),
                     Platform::SaveValueText(value).c_str());
 }
 
@@ -143,12 +164,53 @@ private:
     ScriptPlayer player_;
 };
 
+// The built-in player gives every input itself.
+std::string AutoplayConflict(const Options& options) {
+    if (options.autoplayIdleHero && !options.autoplay) return "--autoplay-hero: needs --autoplay N";
+    if (options.autoplay && !options.scriptPath.empty())
+        return "--autoplay: cannot be combined with --script";
+    return {};
+}
+
 bool DisplayAvailable() {
 #ifdef RANKS_HAS_WINDOW
     return Render::DisplayAvailable();
 #else
     return false;
 #endif
+}
+
+// Each trace line reaches the pipe whole as it is printed, so that a killed run's trace holds
+// every save that reached the disk.
+void TraceLineByLine() {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+// Random play is headless and makes its own input; it plays on --save only when one is given.
+int RunFuzzOptions(const Options& options) {
+    for (const auto& [given, name] :
+         {std::pair{!options.scriptPath.empty(), "--script"}, std::pair{options.scene.has_value(), "--scene"},
+          std::pair{options.seconds.has_value(), "--seconds"},
+          std::pair{!options.screenshotPath.empty(), "--screenshot"},
+          std::pair{options.autoplay.has_value(), "--autoplay"}}) {
+        if (given) {
+            PrintError(std::string("--fuzz makes its own input and launches; it takes no ") + name);
+            return kExitBadInput;
+        }
+    }
+    const std::string error =
+        CheckRunFrames("--fuzz " + NumberText(*options.fuzz), *options.fuzz, options.frameStep);
+    if (!error.empty()) {
+        PrintError(error);
+        return kExitBadInput;
+    }
+    std::optional<Content::Assets> assets = LoadAssets(options);
+    if (!assets) return kExitBadAssets;
+    if (options.trace) TraceLineByLine();
+    Options seeded = options;
+    if (!seeded.seed) // printed with the result, so that the run can be played again
+        seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return RunFuzz(seeded, *assets);
 }
 
 } // namespace
@@ -165,11 +227,11 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
     }
-    if (options.autoplay || options.fuzz) {
-        PrintError(std::string(options.autoplay ? "--autoplay" : "--fuzz") +
-                   " is not available in this build yet");
+    if (const std::string error = AutoplayConflict(options); !error.empty()) {
+        PrintError(error);
         return kExitBadInput;
     }
+    if (options.fuzz) return RunFuzzOptions(options);
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
 
     const bool noDisplay = !options.headless && !DisplayAvailable();
@@ -186,12 +248,14 @@ int RunRanks(const std::vector<std::string>& args) {
         }
     }
 
+    if (options.trace) TraceLineByLine();
+
     // Everything that can be refused is checked before the save file is touched, and before
     // anything else is printed, so a refusal is one line.
     std::optional<std::vector<ScriptEvent>> script = LoadScript(options.scriptPath);
     if (!script) return kExitBadInput;
     const double runLength = RunLength(options, *script);
-    if (!windowed && !options.seconds) {
+    if (!windowed && !options.seconds && !options.autoplay) {
         const std::string error =
             CheckRunFrames("the run of " + NumberText(runLength) + " s (to 10 s past the script's last line)",
                            runLength, options.frameStep);
@@ -206,7 +270,9 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ranks: no display found; running headless%s\n",
                      bare ? " for 10 s of game time with the trace" : "");
 
-    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
+    bool saveInUse = false;
+    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath, saveInUse);
+    if (saveInUse) return kExitSaveInUse;
     {
         Platform::SaveGroup group(*store);
         for (const SetEntry& entry : options.sets)
@@ -217,7 +283,7 @@ int RunRanks(const std::vector<std::string>& args) {
     {
         Session session(options, *store, std::move(*script));
         // A player at the window steers the hero with the keys; a script uses the joysticks.
-        session.engine().SetDesktopControls(windowed && options.scriptPath.empty());
+        session.engine().SetDesktopControls(windowed && options.scriptPath.empty() && !options.autoplay);
         session.Launch(*assets);
         // The same frame driver runs both ways, so a script and its trace are the same in
         // the window and headless. Only the step differs: the window's real frame time,
@@ -227,7 +293,18 @@ int RunRanks(const std::vector<std::string>& args) {
         limits.frames = options.frames.value_or(0);
         // A headless run without --seconds ends where its script ends it, or 10 s after its last line.
         if (options.seconds || !windowed) limits.seconds = runLength;
-        Platform::FrameDriver driver(session.engine(), limits, &session.player());
+        std::unique_ptr<Autoplay> autoplay;
+        if (options.autoplay) {
+            AutoplayOptions plan{*options.autoplay, options.autoplayIdleHero,
+                                 assets->rewards.battle.maxCrystall};
+            autoplay = std::make_unique<Autoplay>(session.engine(), plan);
+            autoplay->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+            if (options.trace)
+                autoplay->inputs().print = [](double time, const std::string& line) { PrintAt(time, line); };
+        }
+        Platform::FrameInput* input =
+            autoplay ? static_cast<Platform::FrameInput*>(autoplay.get()) : &session.player();
+        Platform::FrameDriver driver(session.engine(), limits, input);
         driver.onKill = [&session] { session.Kill(); };
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
@@ -241,6 +318,7 @@ int RunRanks(const std::vector<std::string>& args) {
             }
             driver.Finish();
         }
+        if (autoplay) autoplay->PrintSummary();
         if (options.dumpSave) DumpSave(*store);
     }
     std::fflush(stdout);
