@@ -759,7 +759,6 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
     // A missing file leaves its error in `ec`; only the folders' creation decides here.
     ec.clear();
     const fs::path parent = fs::path(path).parent_path();
-    ec.clear(); // a missing file is no failure here
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return cannot(ec.message());
     // One game on one save: nothing is read, moved or written while another game holds it.
