@@ -243,6 +243,7 @@ int RunRanks(const std::vector<std::string>& args) {
     {
         state->session = std::make_unique<Session>(options, *store, std::move(*script));
         Session& session = *state->session;
+        ShowRunToPage(session.engine());
         // A player at the window steers the hero with the keys; a script uses the joysticks.
         session.engine().SetDesktopControls(windowed && options.scriptPath.empty());
         session.Launch(*assets);

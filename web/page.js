@@ -76,6 +76,27 @@ const RanksPage = {
     document.body.appendChild(script);
   },
 
+  // Test harness queries (see app/BrowserPage.cpp).
+  saveText() {
+    return Module.ccall("ranks_save_text", "string", [], []);
+  },
+  save() {
+    const entries = {};
+    for (const line of this.saveText().split("\n")) {
+      const [key, type, value] = line.split(" ");
+      if (key) entries[key] = `${type} ${value}`;
+    }
+    return entries;
+  },
+  // A point of the game as CSS pixels of the page, or null when it is not on screen.
+  where(name) {
+    const text = Module.ccall("ranks_where", "string", ["string"], [name]);
+    if (!text) return null;
+    const [x, y] = text.split(" ").map(Number);
+    const rect = document.getElementById("canvas").getBoundingClientRect();
+    return { x: rect.left + x * rect.width, y: rect.top + y * rect.height };
+  },
+
   show(text) {
     const note = document.getElementById("loading");
     note.textContent = text;
