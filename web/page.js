@@ -9,6 +9,7 @@
 //   set=KEY=TYPE:VALUE   write a save value before the launch (repeatable)
 //   headless=1    run the whole game at once without drawing (with a script: its trace)
 //   fps=1         frame rate in a corner
+//   army=PATH     the army levels from PATH (same site) instead of assets/army.json (benchmarks)
 "use strict";
 
 const RanksPage = {
@@ -21,19 +22,25 @@ const RanksPage = {
   flushAgain: false,
   pendingFlushes: [],
 
+  // A file of this site named by the address; nothing from anywhere else.
+  async siteFile(name) {
+    const url = new URL(name, location.href);
+    if (url.origin !== location.origin) throw new Error(`${name} must be a file of this site`);
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    return response.text();
+  },
+
   async arguments() {
     const params = new URLSearchParams(location.search);
-    const args = [];
+    const args = ["--assets", "/assets"];
     const script = params.get("script");
     if (script) {
-      // Only a file of this site: the address must not reach anywhere else.
-      const url = new URL(script, location.href);
-      if (url.origin !== location.origin) throw new Error("script must be a file of this site");
-      const response = await fetch(url);
-      if (!response.ok) throw new Error(`script ${script}: ${response.status}`);
-      this.scriptText = await response.text();
+      this.scriptText = await this.siteFile(script);
       args.push("--script", "/tmp/script.txt");
     }
+    const army = params.get("army");
+    if (army) this.armyText = await this.siteFile(army);
     if (params.get("headless") === "1") args.push("--headless");
     if (params.get("trace") === "1") args.push("--trace");
     if (params.get("fps") === "1") args.push("--fps");
@@ -58,11 +65,16 @@ const RanksPage = {
     window.Module = {
       canvas,
       arguments: args,
-      print: (line) => console.log(line),
+      print: (line) => {
+        const scene = /^T [\d.]+ scene (\d+)$/.exec(line);
+        if (scene && page.timings[`scene${scene[1]}`] === undefined) page.timings[`scene${scene[1]}`] = performance.now();
+        console.log(line);
+      },
       printErr: (line) => console.warn(line),
       preRun: [() => page.mountSaves()],
       onRuntimeInitialized: () => {
         page.timings.runtimeReady = performance.now();
+        if (page.armyText !== undefined) Module.FS.writeFile("/assets/army.json", page.armyText);
         document.getElementById("loading").style.display = "none";
       },
       onAbort: (what) => page.show(`The game stopped: ${what}`),

@@ -56,7 +56,8 @@ async function where(v, name) {
   }
 }
 
-// Fingers on the glass: `points` is a list of {id, x, y} held down together.
+// Fingers on the glass: for touchStart and touchMove, `points` is every finger down ({id, x, y});
+// for touchEnd, the fingers that lift (none: all of them).
 async function fingers(v, type, points) {
   await v.touch.send("Input.dispatchTouchEvent", {
     type,
@@ -121,10 +122,10 @@ test("a first visit boots into the tutorial, and three fingers at once pass its 
   await until(v, "panel partsTutorial[1] off");
   // Finger 3 on the sword while both sticks are held.
   await until(v, "panel partsTutorial[2] on");
-  const sword = await where(v, "AttackButton");
-  await fingers(v, "touchStart", [pushed, turned, { id: 3, ...sword }]);
+  const sword = { id: 3, ...(await where(v, "AttackButton")) };
+  await fingers(v, "touchStart", [pushed, turned, sword]);
   await new Promise((r) => setTimeout(r, 300));
-  await fingers(v, "touchEnd", [pushed, turned]);
+  await fingers(v, "touchEnd", [sword]);
   await until(v, "panel partsTutorial[2] off");
   await fingers(v, "touchEnd", []);
   assert.ok(traceHas(v.lines, "save isFirtLoad bool true"));
