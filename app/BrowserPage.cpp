@@ -27,7 +27,8 @@ EMSCRIPTEN_KEEPALIVE const char* ranks_save_text() {
     answer.clear();
     if (!shownEngine) return answer.c_str();
     for (const auto& [key, value] : shownEngine->save().Entries())
-        answer += key + " " + Platform::SaveTypeName(value.type) + " " + Platform::SaveValueText(value) + "\n";
+        answer +=
+            key + " " + Platform::SaveTypeName(value.type) + " " + Platform::SaveValueText(value) + "\n";
     return answer.c_str();
 }
 
@@ -41,8 +42,10 @@ EMSCRIPTEN_KEEPALIVE const char* ranks_where(const char* name) {
     const std::string wanted = name;
     if (wanted.rfind("cell:", 0) == 0) {
         point = Platform::NamedPointOnScreen(*scene, wanted);
-    } else if (const Platform::GameObject* object = scene->Find(wanted); object && object->activeInHierarchy()) {
-        if (const auto* widget = object->GetComponent<Platform::UiWidget>()) point = widget->ScreenRect().center();
+    } else if (const Platform::GameObject* object = scene->Find(wanted);
+               object && object->activeInHierarchy()) {
+        if (const auto* widget = object->GetComponent<Platform::UiWidget>())
+            point = widget->ScreenRect().center();
     }
     if (!point) return answer.c_str();
     const glm::vec2 size = shownEngine->screenSize();

@@ -101,8 +101,8 @@ std::to_chars_result ToChars(char* first, char* last, double value) {
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
     char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, format == std::chars_format::scientific ? "%.*e" : "%.*f",
-                                precision, value);
+    const int n = std::snprintf(buffer, sizeof buffer,
+                                format == std::chars_format::scientific ? "%.*e" : "%.*f", precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buffer)) return {last, std::errc::value_too_large};
     return Put(first, last, std::string(buffer, n));
 }

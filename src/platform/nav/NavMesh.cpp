@@ -114,7 +114,8 @@ bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& setting
     // an agent's radius from them. Ground from an agent's height below an obstacle up to its top
     // is cut: an agent fits neither under nor through it.
     for (const NavOutline& outline : plan.obstacles)
-        rcMarkConvexPolyArea(&ctx, outline.points, outline.count, outline.low, outline.high, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, outline.points, outline.count, outline.low, outline.high, RC_NULL_AREA,
+                             *chf);
     for (const NavCylinder& cylinder : source.cylinders) {
         const float base[3] = {cylinder.base.x, cylinder.base.y - settings.agentHeight, cylinder.base.z};
         rcMarkCylinderArea(&ctx, base, cylinder.radius, cylinder.height + settings.agentHeight + ch,

@@ -66,8 +66,7 @@ std::uint32_t FloatBits(float value) {
 // Same type and value; floats compare by bits (so -0 differs from 0 and a NaN equals itself).
 bool SameValue(const SaveValue& a, const SaveValue& b) {
     if (a.type != b.type) return false;
-    if (a.type == SaveType::Float)
-        return FloatBits(a.floatValue) == FloatBits(b.floatValue);
+    if (a.type == SaveType::Float) return FloatBits(a.floatValue) == FloatBits(b.floatValue);
     return a.intValue == b.intValue;
 }
 

@@ -27,27 +27,24 @@ EM_JS(int, RanksNavAddAgent, (int crowd, const float* pos, const float* params),
     const p = Array.from(HEAPF32.subarray(params >> 2, (params >> 2) + 10));
     return RanksNavigation.addAgent(crowd, Array.from(HEAPF32.subarray(pos >> 2, (pos >> 2) + 3)), p);
 });
-EM_JS(void, RanksNavRemoveAgent, (int crowd, int index), {
-    RanksNavigation.crowds[crowd].crowd.removeAgent(index);
-});
+EM_JS(void, RanksNavRemoveAgent, (int crowd, int index),
+      { RanksNavigation.crowds[crowd].crowd.removeAgent(index); });
 EM_JS(void, RanksNavUpdateAgent, (int crowd, int index, const float* params), {
     RanksNavigation.updateAgent(crowd, index, Array.from(HEAPF32.subarray(params >> 2, (params >> 2) + 10)));
 });
-EM_JS(void, RanksNavSetVelocity, (int crowd, int index, const float* v), {
-    RanksNavigation.setVelocity(crowd, index, Array.from(HEAPF32.subarray(v >> 2, (v >> 2) + 3)));
-});
+EM_JS(void, RanksNavSetVelocity, (int crowd, int index, const float* v),
+      { RanksNavigation.setVelocity(crowd, index, Array.from(HEAPF32.subarray(v >> 2, (v >> 2) + 3))); });
 EM_JS(int, RanksNavRequestTarget, (int crowd, int index, unsigned ref, const float* pos), {
     const p = Array.from(HEAPF32.subarray(pos >> 2, (pos >> 2) + 3));
     return RanksNavigation.crowds[crowd].crowd.requestMoveTarget(index, ref >>> 0, p) ? 1 : 0;
 });
-EM_JS(void, RanksNavResetTarget, (int crowd, int index), {
-    RanksNavigation.crowds[crowd].crowd.resetMoveTarget(index);
-});
+EM_JS(void, RanksNavResetTarget, (int crowd, int index),
+      { RanksNavigation.crowds[crowd].crowd.resetMoveTarget(index); });
 // `steering`: five numbers an agent (index, speed cap, flags, range, walls afresh).
 EM_JS(void, RanksNavStep, (int crowd, const float* steering, int count, float dt), {
     const s = HEAPF32.subarray(steering >> 2, (steering >> 2) + count * 5);
     for (let i = 0; i < count; ++i)
-        RanksNavigation.steer(crowd, s[i * 5], s[i * 5 + 1], s[i * 5 + 2], s[i * 5 + 3], s[i * 5 + 4] !== 0);
+        RanksNavigation.steer(crowd, s[i * 5], s[i * 5 + 1], s[i * 5 + 2], s[i * 5 + 3], s[i * 5 + 4] != = 0);
     RanksNavigation.crowds[crowd].crowd.update(dt, null);
 });
 // Copies the listed agents' state into `agents`, at each one's index.
@@ -63,12 +60,13 @@ namespace {
 
 constexpr unsigned kAnticipateTurns = 1, kObstacleAvoidance = 2, kSeparation = 4, kOptimizeVis = 8,
                    kOptimizeTopo = 16;
-constexpr unsigned kSteering = kAnticipateTurns | kObstacleAvoidance | kSeparation | kOptimizeVis | kOptimizeTopo;
+constexpr unsigned kSteering =
+    kAnticipateTurns | kObstacleAvoidance | kSeparation | kOptimizeVis | kOptimizeTopo;
 constexpr int kTargetNone = 0, kTargetValid = 2, kTargetRequesting = 3, kTargetWaitingForQueue = 4,
               kTargetWaitingForPath = 5;
 constexpr float kStraightPathEnd = 2.0f;
-constexpr float kQueryRadii = 6.0f;      // see the desktop crowd
-constexpr float kTouchMargin = 0.25f;    // see the desktop crowd
+constexpr float kQueryRadii = 6.0f;   // see the desktop crowd
+constexpr float kTouchMargin = 0.25f; // see the desktop crowd
 constexpr float kGridRadiusScale = kQueryRadii / 3.0f;
 constexpr std::uint32_t kIndexBits = 16;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
@@ -352,7 +350,8 @@ void NavCrowd::Step(float dt) {
         indices.push_back(slot.agent);
     }
     RanksNavStep(crowd_->handle, steering.data(), int(indices.size()), dt);
-    if (!indices.empty()) RanksNavRead(crowd_->handle, indices.data(), int(indices.size()), &crowd_->agents[0].npos[0]);
+    if (!indices.empty())
+        RanksNavRead(crowd_->handle, indices.data(), int(indices.size()), &crowd_->agents[0].npos[0]);
 }
 
 } // namespace Platform

@@ -15,19 +15,36 @@
 // takes the polygon count and the bounds.
 EM_JS(int, RanksNavBuild,
       (const float* verts, int vertFloats, const int* tris, int triInts, const float* numbers,
-       const float* outlines, int outlineCount, const float* cylinders, int cylinderCount, float* out), {
-          const f = (ptr, n) => Array.from(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
+       const float* outlines, int outlineCount, const float* cylinders, int cylinderCount, float* out),
+      {
+          const f = (ptr, n) = > Array.from(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
           const n = f(numbers, 22);
           const plan = {
               verts : f(verts, vertFloats),
               tris : Array.from(HEAP32.subarray(tris >> 2, (tris >> 2) + triInts)),
-              cs : n[0], ch : n[1], walkableSlopeAngle : n[2], walkableHeight : n[3], walkableClimb : n[4],
-              walkableRadius : n[5], maxEdgeLen : n[6], maxSimplificationError : n[7], minRegionArea : n[8],
-              mergeRegionArea : n[9], maxVertsPerPoly : n[10], detailSampleDist : n[11],
-              detailSampleMaxError : n[12], bmin : n.slice(13, 16), bmax : n.slice(16, 19),
-              width : n[19], height : n[20], lower : n[21],
-              agentHeight : HEAPF32[(out >> 2) + 0], agentRadius : HEAPF32[(out >> 2) + 1],
-              agentMaxClimb : HEAPF32[(out >> 2) + 2], obstacles : [], cylinders : []
+              cs : n[0],
+              ch : n[1],
+              walkableSlopeAngle : n[2],
+              walkableHeight : n[3],
+              walkableClimb : n[4],
+              walkableRadius : n[5],
+              maxEdgeLen : n[6],
+              maxSimplificationError : n[7],
+              minRegionArea : n[8],
+              mergeRegionArea : n[9],
+              maxVertsPerPoly : n[10],
+              detailSampleDist : n[11],
+              detailSampleMaxError : n[12],
+              bmin : n.slice(13, 16),
+              bmax : n.slice(16, 19),
+              width : n[19],
+              height : n[20],
+              lower : n[21],
+              agentHeight : HEAPF32[(out >> 2) + 0],
+              agentRadius : HEAPF32[(out >> 2) + 1],
+              agentMaxClimb : HEAPF32[(out >> 2) + 2],
+              obstacles : [],
+              cylinders : []
           };
           for (let i = 0; i < outlineCount; ++i) {
               const o = f(outlines + i * 51 * 4, 51);
@@ -88,9 +105,9 @@ EM_JS(int, RanksNavRaycast, (int mesh, unsigned startRef, const float* ends, flo
     HEAPF32.set(hit.normal, o + 1);
     HEAPF32[o + 5] = 0;
     if (hit.t <= 1 && hit.lastRef) {
-        const point = start.map((s, i) => s + (end[i] - s) * hit.t);
+        const point = start.map((s, i) = > s + (end[i] - s) * hit.t);
         const y = RanksNavigation.polyHeight(mesh, hit.lastRef, point);
-        if (y !== null) {
+        if (y != = null) {
             HEAPF32[o + 4] = y;
             HEAPF32[o + 5] = 1;
         }
@@ -127,18 +144,30 @@ namespace {
 
 const char* BuildFailure(int step) {
     switch (step) {
-    case 1: return "out of memory for the height field";
-    case 2: return "the ground could not be rasterized";
-    case 3: return "out of memory for the compact height field";
-    case 4: return "the walkable area could not be eroded";
-    case 5: return "the walkable area could not be split into regions";
-    case 6: return "the region outlines could not be traced";
-    case 7: return "the polygon mesh could not be built";
-    case 8: return "no walkable space is left once the agent radius is taken off";
-    case 9: return "the height detail could not be built";
-    case 10: return "the mesh is too large for one tile";
-    case 11: return "the Detour mesh could not be made";
-    default: return "out of memory for mesh queries";
+    case 1:
+        return "out of memory for the height field";
+    case 2:
+        return "the ground could not be rasterized";
+    case 3:
+        return "out of memory for the compact height field";
+    case 4:
+        return "the walkable area could not be eroded";
+    case 5:
+        return "the walkable area could not be split into regions";
+    case 6:
+        return "the region outlines could not be traced";
+    case 7:
+        return "the polygon mesh could not be built";
+    case 8:
+        return "no walkable space is left once the agent radius is taken off";
+    case 9:
+        return "the height detail could not be built";
+    case 10:
+        return "the mesh is too large for one tile";
+    case 11:
+        return "the Detour mesh could not be made";
+    default:
+        return "out of memory for mesh queries";
     }
 }
 
@@ -182,9 +211,9 @@ bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& setting
         cylinders.insert(cylinders.end(), {c.base.x, c.base.y - settings.agentHeight, c.base.z, c.radius,
                                            c.height + settings.agentHeight + plan.ch});
     float out[7] = {settings.agentHeight, settings.agentRadius, settings.agentMaxClimb};
-    const int handle = RanksNavBuild(plan.verts.data(), int(plan.verts.size()), plan.tris.data(),
-                                     int(plan.tris.size()), numbers, outlines.data(), int(plan.obstacles.size()),
-                                     cylinders.data(), int(source.cylinders.size()), out);
+    const int handle = RanksNavBuild(
+        plan.verts.data(), int(plan.verts.size()), plan.tris.data(), int(plan.tris.size()), numbers,
+        outlines.data(), int(plan.obstacles.size()), cylinders.data(), int(source.cylinders.size()), out);
     if (handle <= 0) {
         if (error) *error = BuildFailure(-handle);
         return false;
