@@ -11,9 +11,11 @@
 #include <string>
 
 // web/page.js defines the flush: it holds the frames until IndexedDB has the file.
+// clang-format off
 EM_JS(void, RanksFlushSaves, (), {
     if (Module.ranksFlushSaves) Module.ranksFlushSaves();
 });
+// clang-format on
 
 namespace {
 Platform::Engine* shownEngine = nullptr;

@@ -17,10 +17,12 @@
 #include <emscripten.h>
 
 // web/page.js holds the frames while it copies the save to lasting storage, and counts them.
+// clang-format off
 EM_JS(int, RanksPageHoldsFrames, (), { return Module.ranksHoldFrames ? Module.ranksHoldFrames() : 0; });
 EM_JS(void, RanksPageFrameDrawn, (), {
     if (Module.ranksFrameDrawn) Module.ranksFrameDrawn();
 });
+// clang-format on
 #endif
 
 namespace Render {

@@ -16,6 +16,7 @@
 #include <emscripten.h>
 #include <glm/geometric.hpp>
 
+// clang-format off
 EM_JS(int, RanksNavCreateCrowd,
       (int mesh, int capacity, float maxRadius, float velBias, int divs, int rings, int depth), {
           return RanksNavigation.createCrowd(
@@ -27,24 +28,27 @@ EM_JS(int, RanksNavAddAgent, (int crowd, const float* pos, const float* params),
     const p = Array.from(HEAPF32.subarray(params >> 2, (params >> 2) + 10));
     return RanksNavigation.addAgent(crowd, Array.from(HEAPF32.subarray(pos >> 2, (pos >> 2) + 3)), p);
 });
-EM_JS(void, RanksNavRemoveAgent, (int crowd, int index),
-      { RanksNavigation.crowds[crowd].crowd.removeAgent(index); });
+EM_JS(void, RanksNavRemoveAgent, (int crowd, int index), {
+    RanksNavigation.crowds[crowd].crowd.removeAgent(index);
+});
 EM_JS(void, RanksNavUpdateAgent, (int crowd, int index, const float* params), {
     RanksNavigation.updateAgent(crowd, index, Array.from(HEAPF32.subarray(params >> 2, (params >> 2) + 10)));
 });
-EM_JS(void, RanksNavSetVelocity, (int crowd, int index, const float* v),
-      { RanksNavigation.setVelocity(crowd, index, Array.from(HEAPF32.subarray(v >> 2, (v >> 2) + 3))); });
+EM_JS(void, RanksNavSetVelocity, (int crowd, int index, const float* v), {
+    RanksNavigation.setVelocity(crowd, index, Array.from(HEAPF32.subarray(v >> 2, (v >> 2) + 3)));
+});
 EM_JS(int, RanksNavRequestTarget, (int crowd, int index, unsigned ref, const float* pos), {
     const p = Array.from(HEAPF32.subarray(pos >> 2, (pos >> 2) + 3));
     return RanksNavigation.crowds[crowd].crowd.requestMoveTarget(index, ref >>> 0, p) ? 1 : 0;
 });
-EM_JS(void, RanksNavResetTarget, (int crowd, int index),
-      { RanksNavigation.crowds[crowd].crowd.resetMoveTarget(index); });
+EM_JS(void, RanksNavResetTarget, (int crowd, int index), {
+    RanksNavigation.crowds[crowd].crowd.resetMoveTarget(index);
+});
 // `steering`: five numbers an agent (index, speed cap, flags, range, walls afresh).
 EM_JS(void, RanksNavStep, (int crowd, const float* steering, int count, float dt), {
     const s = HEAPF32.subarray(steering >> 2, (steering >> 2) + count * 5);
     for (let i = 0; i < count; ++i)
-        RanksNavigation.steer(crowd, s[i * 5], s[i * 5 + 1], s[i * 5 + 2], s[i * 5 + 3], s[i * 5 + 4] != = 0);
+        RanksNavigation.steer(crowd, s[i * 5], s[i * 5 + 1], s[i * 5 + 2], s[i * 5 + 3], s[i * 5 + 4] !== 0);
     RanksNavigation.crowds[crowd].crowd.update(dt, null);
 });
 // Copies the listed agents' state into `agents`, at each one's index.
@@ -53,6 +57,7 @@ EM_JS(void, RanksNavRead, (int crowd, const int* indices, int count, float* agen
     for (let i = 0; i < count; ++i)
         RanksNavigation.read(crowd, list[i], HEAPF32, (agents >> 2) + list[i] * 25);
 });
+// clang-format on
 
 namespace Platform {
 

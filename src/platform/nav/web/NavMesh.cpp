@@ -13,38 +13,22 @@
 
 // The plan's numbers in the order below; `out` brings the agent's height, radius and climb and
 // takes the polygon count and the bounds.
+// clang-format off
 EM_JS(int, RanksNavBuild,
       (const float* verts, int vertFloats, const int* tris, int triInts, const float* numbers,
-       const float* outlines, int outlineCount, const float* cylinders, int cylinderCount, float* out),
-      {
-          const f = (ptr, n) = > Array.from(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
+       const float* outlines, int outlineCount, const float* cylinders, int cylinderCount, float* out), {
+          const f = (ptr, n) => Array.from(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + n));
           const n = f(numbers, 22);
           const plan = {
               verts : f(verts, vertFloats),
               tris : Array.from(HEAP32.subarray(tris >> 2, (tris >> 2) + triInts)),
-              cs : n[0],
-              ch : n[1],
-              walkableSlopeAngle : n[2],
-              walkableHeight : n[3],
-              walkableClimb : n[4],
-              walkableRadius : n[5],
-              maxEdgeLen : n[6],
-              maxSimplificationError : n[7],
-              minRegionArea : n[8],
-              mergeRegionArea : n[9],
-              maxVertsPerPoly : n[10],
-              detailSampleDist : n[11],
-              detailSampleMaxError : n[12],
-              bmin : n.slice(13, 16),
-              bmax : n.slice(16, 19),
-              width : n[19],
-              height : n[20],
-              lower : n[21],
-              agentHeight : HEAPF32[(out >> 2) + 0],
-              agentRadius : HEAPF32[(out >> 2) + 1],
-              agentMaxClimb : HEAPF32[(out >> 2) + 2],
-              obstacles : [],
-              cylinders : []
+              cs : n[0], ch : n[1], walkableSlopeAngle : n[2], walkableHeight : n[3], walkableClimb : n[4],
+              walkableRadius : n[5], maxEdgeLen : n[6], maxSimplificationError : n[7], minRegionArea : n[8],
+              mergeRegionArea : n[9], maxVertsPerPoly : n[10], detailSampleDist : n[11],
+              detailSampleMaxError : n[12], bmin : n.slice(13, 16), bmax : n.slice(16, 19),
+              width : n[19], height : n[20], lower : n[21],
+              agentHeight : HEAPF32[(out >> 2) + 0], agentRadius : HEAPF32[(out >> 2) + 1],
+              agentMaxClimb : HEAPF32[(out >> 2) + 2], obstacles : [], cylinders : []
           };
           for (let i = 0; i < outlineCount; ++i) {
               const o = f(outlines + i * 51 * 4, 51);
@@ -105,15 +89,16 @@ EM_JS(int, RanksNavRaycast, (int mesh, unsigned startRef, const float* ends, flo
     HEAPF32.set(hit.normal, o + 1);
     HEAPF32[o + 5] = 0;
     if (hit.t <= 1 && hit.lastRef) {
-        const point = start.map((s, i) = > s + (end[i] - s) * hit.t);
+        const point = start.map((s, i) => s + (end[i] - s) * hit.t);
         const y = RanksNavigation.polyHeight(mesh, hit.lastRef, point);
-        if (y != = null) {
+        if (y !== null) {
             HEAPF32[o + 4] = y;
             HEAPF32[o + 5] = 1;
         }
     }
     return 1;
 });
+// clang-format on
 
 namespace Platform {
 
