@@ -104,6 +104,15 @@ test("the page loads, fills a landscape screen at the device's pixel ratio and d
   await upright.context.close();
 });
 
+test("on a desktop browser the mouse buys a soldier", async () => {
+  const v = await visit("?trace=1&seed=5&set=isFirtLoad=bool:true", { width: 1280, height: 720 });
+  await until(v, "scene 2");
+  const buy = await where(v, "BuyButton");
+  await v.page.mouse.click(buy.x, buy.y, { delay: 150 });
+  await until(v, "save indexPrice int 1");
+  await v.context.close();
+});
+
 test("a first visit boots into the tutorial, and three fingers at once pass its first lessons", async () => {
   const v = await visit("?trace=1&seed=7");
   await until(v, "panel partsTutorial[0] on");
