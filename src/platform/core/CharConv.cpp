@@ -1,7 +1,5 @@
 #include "platform/core/CharConv.h"
 
-#if RANKS_OWN_FLOAT_CHARCONV
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace Platform {
+namespace Platform::OwnCharConv {
 
 namespace {
 
@@ -55,7 +53,10 @@ template <typename T> std::to_chars_result ShortestText(char* first, char* last,
 
     std::string fixed;
     if (exponent >= count - 1) {
-        fixed = digits + std::string(exponent - (count - 1), '0');
+        // A whole number: of the texts as short, the standard picks the nearest, its exact digits.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(value)));
+        fixed = whole;
     } else if (exponent >= 0) {
         fixed = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     } else {
@@ -71,10 +72,11 @@ template <typename T> std::from_chars_result ParseFloating(const char* first, co
     const char* p = first;
     if (p < last && *p == '-') ++p;
     // What std::from_chars refuses and strtod would take.
-    const bool refused = p == last || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r') || *p == '-' ||
-                         (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'));
+    const bool refused = p == last || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r') || *p == '-';
     if (refused) return {first, std::errc::invalid_argument};
-    const std::string text(first, last);
+    // No hexadecimal: "0x10" reads as the 0 before the x.
+    const bool hex = last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+    const std::string text(first, hex ? p + 1 : last);
     char* end = nullptr;
     errno = 0;
     T parsed;
@@ -84,7 +86,8 @@ template <typename T> std::from_chars_result ParseFloating(const char* first, co
         parsed = std::strtod(text.c_str(), &end);
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // Out of range past the largest value or below the smallest subnormal one; a subnormal is a value.
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed))) return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc()};
 }
@@ -115,6 +118,4 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     return ParseFloating(first, last, value);
 }
 
-} // namespace Platform
-
-#endif
+} // namespace Platform::OwnCharConv

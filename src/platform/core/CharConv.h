@@ -13,7 +13,8 @@
 
 namespace Platform {
 
-#if RANKS_OWN_FLOAT_CHARCONV
+// The stand-in, built everywhere so the desktop tests hold it to the standard library's results.
+namespace OwnCharConv {
 // The shortest text that reads back as the same value, in fixed or scientific form, whichever is
 // shorter (fixed on a tie), as std::to_chars writes it.
 std::to_chars_result ToChars(char* first, char* last, float value);
@@ -23,6 +24,25 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 // The general format of std::from_chars: no leading spaces, no '+', no hexadecimal.
 std::from_chars_result FromChars(const char* first, const char* last, float& value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
+} // namespace OwnCharConv
+
+#if RANKS_OWN_FLOAT_CHARCONV
+inline std::to_chars_result ToChars(char* first, char* last, float value) {
+    return OwnCharConv::ToChars(first, last, value);
+}
+inline std::to_chars_result ToChars(char* first, char* last, double value) {
+    return OwnCharConv::ToChars(first, last, value);
+}
+inline std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
+                                    int precision) {
+    return OwnCharConv::ToChars(first, last, value, format, precision);
+}
+inline std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    return OwnCharConv::FromChars(first, last, value);
+}
+inline std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    return OwnCharConv::FromChars(first, last, value);
+}
 #else
 inline std::to_chars_result ToChars(char* first, char* last, float value) {
     return std::to_chars(first, last, value);
