@@ -3,6 +3,7 @@
 #include "app/InputScript.h"
 #include "content/Assets.h"
 #include "content/TextFile.h"
+#include "platform/core/CharConv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,14 +203,14 @@ bool IsAbsolutePath(const char* path) {
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
-    auto [last, ec] = std::from_chars(text.data(), end, value);
+    auto [last, ec] = Platform::FromChars(text.data(), end, value);
     if (ec != std::errc{} || last != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 std::string NumberText(double value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = Platform::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
 }
 
@@ -217,7 +218,7 @@ namespace {
 std::string WholeNumberText(double value) {
     char buffer[400];
     auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::ceil(value), std::chars_format::fixed, 0);
+        Platform::ToChars(buffer, buffer + sizeof buffer, std::ceil(value), std::chars_format::fixed, 0);
     return ec == std::errc{} ? std::string(buffer, end) : NumberText(value);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/Autoplay.h"
+#include "app/BrowserPage.h"
 #include "app/CommandLine.h"
 #include "app/Fuzz.h"
 #include "app/InputScript.h"
@@ -79,6 +80,7 @@ std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path, bool& in
     store->onWarning = [](const std::string& line) {
         std::fprintf(stderr, "ranks: warning: %s\n", line.c_str());
     };
+    KeepSavesInBrowser(*store);
     return store;
 }
 
@@ -172,6 +174,27 @@ std::string AutoplayConflict(const Options& options) {
     return {};
 }
 
+// In the browser a script plays at the fixed step in the window too, so the page prints the
+// trace a headless run gives.
+bool FixedStepInWindow([[maybe_unused]] const Options& options) {
+#if defined(__EMSCRIPTEN__)
+    return !options.scriptPath.empty();
+#else
+    return false;
+#endif
+}
+
+// Everything a run holds. In the browser the run goes on after RunRanks has handed the frames
+// to the page, so it lives on the heap, and there it stays for the life of the page.
+struct RunState {
+    Options options;
+    std::optional<Content::Assets> assets;
+    std::unique_ptr<Platform::SaveStore> store;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Autoplay> autoplay;
+    std::unique_ptr<Platform::FrameDriver> driver;
+};
+
 bool DisplayAvailable() {
 #ifdef RANKS_HAS_WINDOW
     return Render::DisplayAvailable();
@@ -222,7 +245,9 @@ int RunRanks(const std::vector<std::string>& args) {
         PrintError(parsed.error);
         return kExitBadInput;
     }
-    Options options = *parsed.options;
+    auto state = std::make_unique<RunState>();
+    Options& options = state->options;
+    options = *parsed.options;
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
@@ -264,15 +289,17 @@ int RunRanks(const std::vector<std::string>& args) {
             return kExitBadInput;
         }
     }
-    std::optional<Content::Assets> assets = LoadAssets(options);
+    std::optional<Content::Assets>& assets = state->assets;
+    assets = LoadAssets(options);
     if (!assets) return kExitBadAssets;
     if (noDisplay)
         std::fprintf(stderr, "ranks: no display found; running headless%s\n",
                      bare ? " for 10 s of game time with the trace" : "");
 
     bool saveInUse = false;
-    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath, saveInUse);
+    state->store = OpenStore(options.savePath, saveInUse);
     if (saveInUse) return kExitSaveInUse;
+    Platform::SaveStore* store = state->store.get();
     {
         Platform::SaveGroup group(*store);
         for (const SetEntry& entry : options.sets)
@@ -281,7 +308,9 @@ int RunRanks(const std::vector<std::string>& args) {
 
     int code = kExitOk;
     {
-        Session session(options, *store, std::move(*script));
+        state->session = std::make_unique<Session>(options, *store, std::move(*script));
+        Session& session = *state->session;
+        ShowRunToPage(session.engine());
         // A player at the window steers the hero with the keys; a script uses the joysticks.
         session.engine().SetDesktopControls(windowed && options.scriptPath.empty() && !options.autoplay);
         session.Launch(*assets);
@@ -289,11 +318,13 @@ int RunRanks(const std::vector<std::string>& args) {
         // the window and headless. Only the step differs: the window's real frame time,
         // except for a screenshot, which shows the same moment on every machine.
         Platform::RunLimits limits;
-        limits.fixedStep = windowed && options.screenshotPath.empty() ? 0.0 : options.frameStep;
+        limits.fixedStep = windowed && options.screenshotPath.empty() && !FixedStepInWindow(options)
+                               ? 0.0
+                               : options.frameStep;
         limits.frames = options.frames.value_or(0);
         // A headless run without --seconds ends where its script ends it, or 10 s after its last line.
         if (options.seconds || !windowed) limits.seconds = runLength;
-        std::unique_ptr<Autoplay> autoplay;
+        std::unique_ptr<Autoplay>& autoplay = state->autoplay;
         if (options.autoplay) {
             AutoplayOptions plan{*options.autoplay, options.autoplayIdleHero,
                                  assets->rewards.battle.maxCrystall};
@@ -304,13 +335,17 @@ int RunRanks(const std::vector<std::string>& args) {
         }
         Platform::FrameInput* input =
             autoplay ? static_cast<Platform::FrameInput*>(autoplay.get()) : &session.player();
-        Platform::FrameDriver driver(session.engine(), limits, input);
+        state->driver = std::make_unique<Platform::FrameDriver>(session.engine(), limits, input);
+        Platform::FrameDriver& driver = *state->driver;
         driver.onKill = [&session] { session.Kill(); };
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
+#if defined(__EMSCRIPTEN__)
+            state.release(); // the page runs the frames from here on
+#endif
             code = Render::RunWindow(driver, window);
 #endif
         } else {
@@ -320,6 +355,9 @@ int RunRanks(const std::vector<std::string>& args) {
         }
         if (autoplay) autoplay->PrintSummary();
         if (options.dumpSave) DumpSave(*store);
+        state->driver.reset();
+        state->autoplay.reset();
+        state->session.reset();
     }
     std::fflush(stdout);
     return code;

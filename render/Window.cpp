@@ -13,75 +13,149 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// web/page.js holds the frames while it copies the save to lasting storage, and counts them.
+// clang-format off
+EM_JS(int, RanksPageHoldsFrames, (), { return Module.ranksHoldFrames ? Module.ranksHoldFrames() : 0; });
+EM_JS(void, RanksPageFrameDrawn, (), {
+    if (Module.ranksFrameDrawn) Module.ranksFrameDrawn();
+});
+// clang-format on
+#endif
+
 namespace Render {
 
-int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
-    Platform::Engine& engine = driver.engine();
-    SdlWindow window;
-    std::string error;
-    WindowConfig config;
-    config.title = options.title;
-    config.size = options.size;
-    config.vsync = options.vsync;
-    config.multisamples = options.multisamples;
-    if (!window.Open(config, error)) {
-        std::fprintf(stderr, "ranks: cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
-    FramePainter painter;
-    if (!painter.Init(error)) {
-        std::fprintf(stderr, "ranks: cannot draw in the window: %s\n", error.c_str());
-        return 1;
+namespace {
+
+// The window with everything a frame needs, stepped one frame at a time: a loop on the desktop,
+// the browser's animation frames on the web.
+class WindowLoop {
+public:
+    WindowLoop(Platform::FrameDriver& driver, const WindowOptions& options)
+        : driver_(driver), options_(options), router_(driver.engine()),
+          screenshotAt_(std::max(1LL, driver.limits().frames)) {}
+
+    bool Open() {
+        std::string error;
+        WindowConfig config;
+        config.title = options_.title;
+        config.size = options_.size;
+        config.vsync = options_.vsync;
+        config.multisamples = options_.multisamples;
+        if (!window_.Open(config, error)) {
+            std::fprintf(stderr, "ranks: cannot open a window: %s\n", error.c_str());
+            return false;
+        }
+        if (!painter_.Init(error)) {
+            std::fprintf(stderr, "ranks: cannot draw in the window: %s\n", error.c_str());
+            return false;
+        }
+        driver_.engine().SetScreenSize(ReferenceScreen(window_.size()));
+        return true;
     }
 
-    InputRouter router(engine);
-    engine.SetScreenSize(ReferenceScreen(window.size()));
-    FrameClock clock;
-    FrameRateMeter meter;
-    VibrationFeedback vibration;
-    std::vector<InputEvent> events;
-    const long long screenshotAt = std::max(1LL, driver.limits().frames);
-    int exitCode = 0;
-
-    while (true) {
-        events.clear();
-        window.Poll(events);
-        for (const InputEvent& e : events)
-            router.Handle(e);
-        if (router.closeRequested() || (options.shouldStop && options.shouldStop())) break;
-        if (driver.over()) break;
-        if (router.paused()) {
-            window.WaitForEvent(100);
-            clock.Reset();
-            continue;
+    // One pass of the loop; false once the run ends.
+    bool Frame() {
+        Platform::Engine& engine = driver_.engine();
+        events_.clear();
+        window_.Poll(events_);
+        for (const InputEvent& e : events_)
+            router_.Handle(e);
+        if (router_.closeRequested() || (options_.shouldStop && options_.shouldStop())) return false;
+        if (driver_.over()) return false;
+        if (router_.paused()) {
+            window_.WaitForEvent(100);
+            clock_.Reset();
+            return true;
         }
 
         const double now = SdlWindow::Seconds();
-        const float step = clock.Tick(now);
-        if (!driver.Step(step) || engine.quitting()) break;
+        const float step = clock_.Tick(now);
+        if (!driver_.Step(step) || engine.quitting()) return false;
 
-        meter.Add(static_cast<float>(clock.lastRealStep()));
-        vibration.Update(engine.vibration().pulses(), now);
+        meter_.Add(static_cast<float>(clock_.lastRealStep()));
+        vibration_.Update(engine.vibration().pulses(), now);
         OverlayState overlay;
-        overlay.showFrameRate = options.showFps;
-        overlay.fps = meter.fps();
-        overlay.milliseconds = meter.milliseconds();
-        overlay.flash = vibration.strength(now);
-        overlay.shake = vibration.shake(now);
-        painter.Draw(engine, window.size(), window.drawableSize(), step, overlay);
+        overlay.showFrameRate = options_.showFps;
+        overlay.fps = meter_.fps();
+        overlay.milliseconds = meter_.milliseconds();
+        overlay.flash = vibration_.strength(now);
+        overlay.shake = vibration_.shake(now);
+        painter_.Draw(engine, window_.size(), window_.drawableSize(), step, overlay);
 
-        if (!options.screenshotPath.empty() && driver.frames() >= screenshotAt) {
-            if (!WriteScreenshot(options.screenshotPath, window.drawableSize(), error)) {
+        if (!options_.screenshotPath.empty() && driver_.frames() >= screenshotAt_) {
+            std::string error;
+            if (!WriteScreenshot(options_.screenshotPath, window_.drawableSize(), error)) {
                 std::fprintf(stderr, "ranks: %s\n", error.c_str());
-                exitCode = 1;
+                exitCode_ = 1;
             }
-            window.Swap();
-            break;
+            window_.Swap();
+            return false;
         }
-        window.Swap();
+        window_.Swap();
+        return true;
     }
-    driver.Finish();
-    return exitCode;
+
+    // Frames held back (by the page): the time they take does not count as game time.
+    void Hold() { clock_.Reset(); }
+
+    int Finish() {
+        driver_.Finish();
+        return exitCode_;
+    }
+
+private:
+    Platform::FrameDriver& driver_;
+    WindowOptions options_;
+    SdlWindow window_;
+    FramePainter painter_;
+    InputRouter router_;
+    FrameClock clock_;
+    FrameRateMeter meter_;
+    VibrationFeedback vibration_;
+    std::vector<InputEvent> events_;
+    const long long screenshotAt_;
+    int exitCode_ = 0;
+};
+
+#if defined(__EMSCRIPTEN__)
+void BrowserFrame(void* loop) {
+    auto* window = static_cast<WindowLoop*>(loop);
+    if (RanksPageHoldsFrames()) {
+        window->Hold();
+        return;
+    }
+    if (window->Frame()) {
+        RanksPageFrameDrawn();
+        return;
+    }
+    emscripten_cancel_main_loop();
+    window->Finish();
+}
+#endif
+
+} // namespace
+
+int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    // The browser draws a frame when it calls back; this returns to it for good, so the loop
+    // lives on the heap as long as the page (the caller's frame is gone once it unwinds).
+    auto* loop = new WindowLoop(driver, options);
+    if (!loop->Open()) {
+        delete loop;
+        return 1;
+    }
+    emscripten_set_main_loop_arg(BrowserFrame, loop, 0, true);
+    return 0; // not reached
+#else
+    WindowLoop loop(driver, options);
+    if (!loop.Open()) return 1;
+    while (loop.Frame()) {
+    }
+    return loop.Finish();
+#endif
 }
 
 } // namespace Render

@@ -1,5 +1,6 @@
 #include "economy/Wallet.h"
 
+#include "platform/core/CharConv.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
 
@@ -68,7 +69,8 @@ std::string Wallet::GetSuffixValue(float value) {
     }
     const char* suffix = divisions < kSuffixes.size() ? kSuffixes[divisions] : "";
     char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    const auto written =
+        Platform::ToChars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     std::string text(digits, written.ptr);
     if (const size_t point = text.find('.'); point != std::string::npos) {
         while (text.back() == '0')

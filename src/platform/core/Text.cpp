@@ -1,13 +1,14 @@
 #include "platform/core/Text.h"
 
-#include <charconv>
+#include "platform/core/CharConv.h"
+
 #include <cstdio>
 
 namespace Platform {
 
 std::string FormatFloat(float value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

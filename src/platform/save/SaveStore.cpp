@@ -1,16 +1,17 @@
 #include "platform/save/SaveStore.h"
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Text.h"
 #include "platform/save/SaveFileCheck.h"
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -67,18 +68,23 @@ std::optional<SaveValue> Canonical(const SaveValue& v) {
     return std::nullopt;
 }
 
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // Same type and value; floats compare by bits (so -0 differs from 0 and a NaN equals itself).
 bool SameValue(const SaveValue& a, const SaveValue& b) {
     if (a.type != b.type) return false;
-    if (a.type == SaveType::Float)
-        return std::bit_cast<std::uint32_t>(a.floatValue) == std::bit_cast<std::uint32_t>(b.floatValue);
+    if (a.type == SaveType::Float) return FloatBits(a.floatValue) == FloatBits(b.floatValue);
     return a.intValue == b.intValue;
 }
 
 template <typename T> bool ParseWhole(const std::string& text, T& out) {
     const char* first = text.data();
     const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out);
+    auto [ptr, ec] = FromChars(first, last, out);
     return ec == std::errc() && ptr == last && !text.empty();
 }
 
@@ -724,8 +730,10 @@ void SaveStore::Save(const std::string& key, const SaveValue& value) {
 void SaveStore::Flush() {
     if (pending_.empty()) return;
     if (commitProbe) commitProbe(SaveCommitPoint::Before);
-    if (Commit(pending_)) pending_.clear();
+    const bool committed = Commit(pending_);
+    if (committed) pending_.clear();
     if (commitProbe) commitProbe(SaveCommitPoint::After);
+    if (committed && onCommitted) onCommitted();
 }
 
 // --- SqliteSaveStore ------------------------------------------------------------------------

@@ -144,6 +144,9 @@ public:
     // One line about something the store worked around (a value of the wrong type, a failing
     // commit). Unset: standard error.
     std::function<void(const std::string& line)> onWarning;
+    // Called after every commit that made its saves durable (the browser copies the file to
+    // lasting storage then).
+    std::function<void()> onCommitted;
     // Fault tests: called just before a commit is handed to the disk and just after it returned.
     std::function<void(SaveCommitPoint)> commitProbe;
 
