@@ -27,6 +27,7 @@ constexpr double kLookHold = 0.2;
 constexpr double kLift = 1.0 / 30.0;
 // The view is turned when the target lies further than this off its centre.
 constexpr float kAimTolerance = 4.0f;
+constexpr float kWalkTurn = 35.0f;
 // The hero stops walking this close to its target, and strikes and casts from a little further.
 constexpr float kStopDistance = 1.3f;
 constexpr float kStrikeDistance = 2.4f;
@@ -102,12 +103,12 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
     const std::optional<glm::vec3> target = NearestEnemy(scene, at);
     targetDistance_ = target ? glm::length(glm::vec2(target->x - at.x, target->z - at.z)) : 1e9f;
 
+    float turn = 0.0f;
+    if (target && targetDistance_ > 0.2f) {
+        const float wanted = glm::degrees(std::atan2(target->x - at.x, target->z - at.z));
+        turn = WrapDegrees(wanted - camera->GetH());
+    }
     if (Visible(scene, Names::CamJoystick) && time >= lookFreeAt_) {
-        float turn = 0.0f;
-        if (target && targetDistance_ > 0.2f) {
-            const float wanted = glm::degrees(std::atan2(target->x - at.x, target->z - at.z));
-            turn = WrapDegrees(wanted - camera->GetH());
-        }
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == kLookLesson && !lookedAround_;
         if (std::abs(turn) > kAimTolerance || lesson) {
@@ -122,9 +123,10 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
     if (Visible(scene, Names::MoveJoystick) && time >= moveFreeAt_) {
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == 0;
-        if (targetDistance_ > kStopDistance || lesson) {
-            out.push_back(Inputs::Stick(Names::MoveJoystick, 0.0f,
-                                        targetDistance_ > kStopDistance ? 1.0f : 0.0f, kMoveHold));
+        // The view turns slower than the hero runs round: the hero waits while it turns far.
+        const bool walk = targetDistance_ > kStopDistance && std::abs(turn) < kWalkTurn;
+        if (walk || lesson) {
+            out.push_back(Inputs::Stick(Names::MoveJoystick, 0.0f, walk ? 1.0f : 0.0f, kMoveHold));
             moveFreeAt_ = time + kMoveHold + kLift;
         }
     }
