@@ -55,8 +55,9 @@ void Autoplay::BeforeFrame(double frameTime) {
         if (scene->buildIndex() != sceneIndex_) {
             sceneIndex_ = scene->buildIndex();
             battle_.reset();
-            if (sceneIndex_ == kTutorialScene || sceneIndex_ == kBattleScene)
-                battle_.emplace(options_.idleHero);
+            // The training battle is won only by the hero's blows, so an idle hero still plays it.
+            if (sceneIndex_ == kTutorialScene) battle_.emplace(false);
+            if (sceneIndex_ == kBattleScene) battle_.emplace(options_.idleHero);
             if (sceneIndex_ == kTutorialScene) {
                 fought_ = Fought{};
                 fought_->tutorial = true;
