@@ -126,6 +126,12 @@ TEST(Autoplay, PlaysTheFirstLaunchAndFiveBattlesWithBooksThatBalanceThenGoesOnFr
         trainingScenes += l.rfind("T ", 0) == 0 && l.substr(l.find(' ', 2) + 1) == "scene 1";
     EXPECT_EQ(trainingScenes, 1);
     EXPECT_EQ(Count(first, "skip "), 0);
+    // The spell lesson: the training hero's spell charges soon after its button appears, and
+    // the player who casts at once waits no longer than that.
+    const double spellShown = first.TimeOf("panel partsTutorial[4] on");
+    ASSERT_GT(spellShown, 0.0) << first.out;
+    EXPECT_LE(first.TimeOf("panel partsTutorial[4] off") - spellShown, a.tutorial.heroSpell + 0.5);
+    EXPECT_LE(a.tutorial.heroSpell, 5.0f);
     const std::vector<BattleLine> battles = Battles(first);
     ASSERT_EQ(battles.size(), 5u) << first.out;
     int wins = 0, level = 0;

@@ -144,6 +144,7 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
 
         Missing("tutorial.json", "dummyHealth"),
         Set("tutorial.json", "a dummy that cannot be hit down", "/dummyHealth", 0, "dummyHealth"),
+        Set("tutorial.json", "a training spell that never charges", "/heroSpell", 0, "heroSpell"),
         Edit(
             "tutorial.json", "five lessons", [](Json& j) { j["parts"].erase(5); }, "parts"),
         Set("tutorial.json", "an empty lesson", "/parts/2", "", "parts[2]"),
