@@ -4,6 +4,8 @@
 #include "battle/BattleController.h"
 #include "battle/HeathUnit.h"
 #include "battle/Unit.h"
+#include "battle/UnitBot.h"
+#include "battle/Weapon.h"
 #include "hero/AttackButton.h"
 #include "hero/PlayerFight.h"
 #include "hero/SpellButton.h"
@@ -31,7 +33,11 @@ constexpr float kWalkTurn = 35.0f;
 // The hero stops walking this close to its target, and strikes and casts from a little further.
 constexpr float kStopDistance = 1.3f;
 constexpr float kStrikeDistance = 2.4f;
-constexpr double kBlockHold = 0.4;
+constexpr double kBlockHold = 0.3;
+constexpr double kLongestBlock = 1.2;
+constexpr double kStrikeBack = 0.6;
+// A swing aimed at the hero from this close is blocked: the blade is armed and on its way.
+constexpr float kBlowDistance = 2.2f;
 // The reward panel is read before it is claimed.
 constexpr double kClaimDelay = 0.6;
 
@@ -70,6 +76,25 @@ std::optional<glm::vec3> NearestEnemy(Platform::Scene& scene, const glm::vec3& f
     if (!best)
         if (Platform::GameObject* dummy = scene.Find(Names::Dummy)) consider(dummy->transform.position());
     return best;
+}
+
+// An enemy close by, going for the hero, with its blade armed: a blow is on its way.
+bool BlowComing(Platform::Scene& scene, const Cor::Player::PlayerFight& hero) {
+    const auto* battle = scene.FindObjectOfType<Cor::BattleController>();
+    const Cor::Units::Unit* heroUnit = hero.GetComponent<Cor::Units::Unit>();
+    if (!battle || !heroUnit) return false;
+    const glm::vec3 at = hero.transform().position();
+    for (const auto& handle : battle->currencyEnemys) {
+        const Cor::Units::Unit* unit = handle.Get();
+        const auto* bot = unit ? unit->GetComponent<Cor::Units::UnitBot>() : nullptr;
+        if (!bot || unit->IsDie() || bot->Target() != heroUnit) continue;
+        const glm::vec3 p = unit->transform().position();
+        if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) > kBlowDistance) continue;
+        const auto* weapon = bot->_weapon.Get();
+        const auto* blade = weapon ? weapon->_collisionWeapon.Get() : nullptr;
+        if (blade && blade->enabled()) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -141,22 +166,29 @@ void BattlePlan::Fight(Platform::Scene& scene, double time, std::vector<ScriptEv
     const bool struck = lastHealth_ >= 0.0f && now < lastHealth_;
     lastHealth_ = now;
 
+    const bool blows = fight && BlowComing(scene, *fight);
     if (releaseBlockAt_ >= 0.0) {
-        if (time < releaseBlockAt_) return;
+        // The shield stays up while blows come, but not so long that the hero never strikes back.
+        const bool longEnough = time >= blockStartedAt_ + kLongestBlock;
+        if (time < releaseBlockAt_ || (blows && !longEnough)) return;
         out.push_back(Inputs::Release(Names::BlockButton));
         releaseBlockAt_ = -1.0;
-        return;
-    }
-    const bool blockLesson = lesson == kBlockLesson;
-    if ((struck || blockLesson) && Visible(scene, Names::BlockButton)) {
-        out.push_back(Inputs::Press(Names::BlockButton));
-        releaseBlockAt_ = time + kBlockHold;
+        if (longEnough) nextBlockAt_ = time + kStrikeBack;
         return;
     }
     const bool near = targetDistance_ <= kStrikeDistance;
     const auto* spell = scene.FindObjectOfType<Cor::SpellButton>();
     if (near && spell && spell->canSpell && Visible(scene, Names::SpellButton)) {
         out.push_back(Inputs::Click(Names::SpellButton));
+        return;
+    }
+    const bool blockLesson = lesson == kBlockLesson;
+    const bool spellOn = fight && fight->IsSpell(); // no blow hurts meanwhile
+    if ((((struck || blows) && !spellOn && time >= nextBlockAt_) || blockLesson) &&
+        Visible(scene, Names::BlockButton)) {
+        out.push_back(Inputs::Press(Names::BlockButton));
+        blockStartedAt_ = time;
+        releaseBlockAt_ = time + kBlockHold;
         return;
     }
     const auto* attack = scene.FindObjectOfType<Cor::AttackButton>();

@@ -29,7 +29,7 @@ constexpr double kAfterClick = 0.25;
 // The store's and the menu's panels appear a second after the switch.
 constexpr double kAfterStoreSwitch = 1.2;
 // Crystals are kept for the next hero while it is at most this many wins away.
-constexpr int kWinsToSaveFor = 2;
+constexpr int kWinsToSaveFor = 1;
 constexpr int kTopLevel = 9;
 
 bool Visible(Platform::Scene& scene, const std::string& name) {
