@@ -1,5 +1,6 @@
 #include "app/BattlePlan.h"
 
+#include "app/OnScreen.h"
 #include "app/PlayerInputs.h"
 #include "battle/BattleController.h"
 #include "battle/HeathUnit.h"
@@ -46,11 +47,6 @@ constexpr double kClaimDelay = 0.6;
 constexpr int kBlockLesson = 3;
 constexpr int kSpellLesson = 4;
 constexpr int kLookLesson = 1;
-
-bool Visible(Platform::Scene& scene, const std::string& name) {
-    Platform::GameObject* object = scene.Find(name);
-    return object && object->activeInHierarchy();
-}
 
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -101,7 +97,7 @@ bool BlowComing(Platform::Scene& scene, const Cor::Player::PlayerFight& hero) {
 
 std::vector<ScriptEvent> BattlePlan::Next(Platform::Scene& scene, double time) {
     std::vector<ScriptEvent> out;
-    if (Visible(scene, Names::ClaimButton)) {
+    if (OnScreen(scene, Names::ClaimButton)) {
         if (releaseBlockAt_ >= 0.0) {
             out.push_back(Inputs::Release(Names::BlockButton));
             releaseBlockAt_ = -1.0;
@@ -133,7 +129,7 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
         const float wanted = glm::degrees(std::atan2(target->x - at.x, target->z - at.z));
         turn = WrapDegrees(wanted - camera->GetH());
     }
-    if (Visible(scene, Names::CamJoystick) && time >= lookFreeAt_) {
+    if (OnScreen(scene, Names::CamJoystick) && time >= lookFreeAt_) {
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == kLookLesson && !lookedAround_;
         if (std::abs(turn) > kAimTolerance || lesson) {
@@ -145,7 +141,7 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
             lookedAround_ = lookedAround_ || lesson;
         }
     }
-    if (Visible(scene, Names::MoveJoystick) && time >= moveFreeAt_) {
+    if (OnScreen(scene, Names::MoveJoystick) && time >= moveFreeAt_) {
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == 0;
         // The view turns slower than the hero runs round: the hero waits while it turns far.
@@ -178,14 +174,14 @@ void BattlePlan::Fight(Platform::Scene& scene, double time, std::vector<ScriptEv
     }
     const bool near = targetDistance_ <= kStrikeDistance;
     const auto* spell = scene.FindObjectOfType<Cor::SpellButton>();
-    if (near && spell && spell->canSpell && Visible(scene, Names::SpellButton)) {
+    if (near && spell && spell->canSpell && OnScreen(scene, Names::SpellButton)) {
         out.push_back(Inputs::Click(Names::SpellButton));
         return;
     }
     const bool blockLesson = lesson == kBlockLesson;
     const bool spellOn = fight && fight->IsSpell(); // no blow hurts meanwhile
     if ((((struck || blows) && !spellOn && time >= nextBlockAt_) || blockLesson) &&
-        Visible(scene, Names::BlockButton)) {
+        OnScreen(scene, Names::BlockButton)) {
         out.push_back(Inputs::Press(Names::BlockButton));
         blockStartedAt_ = time;
         releaseBlockAt_ = time + kBlockHold;
@@ -193,7 +189,7 @@ void BattlePlan::Fight(Platform::Scene& scene, double time, std::vector<ScriptEv
     }
     const auto* attack = scene.FindObjectOfType<Cor::AttackButton>();
     const bool holdStrikes = lesson == kBlockLesson || lesson == kSpellLesson;
-    if (near && !holdStrikes && attack && !attack->cantAttack && Visible(scene, Names::AttackButton))
+    if (near && !holdStrikes && attack && !attack->cantAttack && OnScreen(scene, Names::AttackButton))
         out.push_back(Inputs::Click(Names::AttackButton));
 }
 
