@@ -141,7 +141,7 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("rewards.json", "a reward beyond the spray", "/battle/maxCrystall", 1000000,
             "battle.maxCrystall"),
         // The minimal amounts pay a loss: never more than a win.
-        Set("rewards.json", "a loss paying more money", "/battle/minimalMoney", 300, "battle.minimalMoney"),
+        Set("rewards.json", "a loss paying more money", "/battle/minimalMoney", 400, "battle.minimalMoney"),
         Set("rewards.json", "a loss paying more crystals", "/tutorialBattle/minimalCrystall", 60,
             "tutorialBattle.minimalCrystall"),
         Broken("rewards.json"),
