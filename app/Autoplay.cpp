@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/OnScreen.h"
 #include "battle/BattleController.h"
 #include "economy/Wallet.h"
 #include "flow/UIManager.h"
@@ -34,11 +35,6 @@ std::string Joined(const std::vector<int>& values) {
     return text.empty() ? "0" : text;
 }
 
-bool Visible(Platform::Scene& scene, const std::string& name) {
-    Platform::GameObject* object = scene.Find(name);
-    return object && object->activeInHierarchy();
-}
-
 } // namespace
 
 Autoplay::Autoplay(Platform::Engine& engine, const AutoplayOptions& options)
@@ -55,8 +51,9 @@ void Autoplay::BeforeFrame(double frameTime) {
         if (scene->buildIndex() != sceneIndex_) {
             sceneIndex_ = scene->buildIndex();
             battle_.reset();
-            if (sceneIndex_ == kTutorialScene || sceneIndex_ == kBattleScene)
-                battle_.emplace(options_.idleHero);
+            // The training battle is won only by the hero's blows, so an idle hero still plays it.
+            if (sceneIndex_ == kTutorialScene) battle_.emplace(false);
+            if (sceneIndex_ == kBattleScene) battle_.emplace(options_.idleHero);
             if (sceneIndex_ == kTutorialScene) {
                 fought_ = Fought{};
                 fought_->tutorial = true;
@@ -78,7 +75,7 @@ void Autoplay::Camp(Platform::Scene& scene, double time) {
     if (time < nextCampInput_) return;
     if (reportDue_) {
         // The balances once the claimed reward has reached them, as the camp shows them.
-        if (!Visible(scene, Names::BattleButton)) return;
+        if (!OnScreen(scene, Names::BattleButton)) return;
         Report();
         reportDue_ = false;
         if (played_ >= options_.battles) {
@@ -104,10 +101,10 @@ void Autoplay::Camp(Platform::Scene& scene, double time) {
 
 void Autoplay::Battle(Platform::Scene& scene, double time) {
     if (fought_) {
-        if (fought_->started < 0.0 && Visible(scene, Names::MoveJoystick)) fought_->started = time;
+        if (fought_->started < 0.0 && OnScreen(scene, Names::MoveJoystick)) fought_->started = time;
         const auto* controller = scene.FindObjectOfType<Cor::BattleController>();
         if (fought_->decided < 0.0 && controller && controller->isBattleEnd) fought_->decided = time;
-        if (fought_->decided >= 0.0 && Visible(scene, Names::ClaimButton) && !reportDue_) {
+        if (fought_->decided >= 0.0 && OnScreen(scene, Names::ClaimButton) && !reportDue_) {
             const auto* panels = Cor::UIManager::Instance.Get();
             fought_->won = panels && panels->winScreen && panels->winScreen->activeInHierarchy();
             reportDue_ = true;

@@ -1,9 +1,12 @@
 #include "app/BattlePlan.h"
 
+#include "app/OnScreen.h"
 #include "app/PlayerInputs.h"
 #include "battle/BattleController.h"
 #include "battle/HeathUnit.h"
 #include "battle/Unit.h"
+#include "battle/UnitBot.h"
+#include "battle/Weapon.h"
 #include "hero/AttackButton.h"
 #include "hero/PlayerFight.h"
 #include "hero/SpellButton.h"
@@ -27,10 +30,15 @@ constexpr double kLookHold = 0.2;
 constexpr double kLift = 1.0 / 30.0;
 // The view is turned when the target lies further than this off its centre.
 constexpr float kAimTolerance = 4.0f;
+constexpr float kWalkTurn = 35.0f;
 // The hero stops walking this close to its target, and strikes and casts from a little further.
 constexpr float kStopDistance = 1.3f;
 constexpr float kStrikeDistance = 2.4f;
-constexpr double kBlockHold = 0.4;
+constexpr double kBlockHold = 0.3;
+constexpr double kLongestBlock = 1.2;
+constexpr double kStrikeBack = 0.6;
+// A swing aimed at the hero from this close is blocked: the blade is armed and on its way.
+constexpr float kBlowDistance = 2.2f;
 // The reward panel is read before it is claimed.
 constexpr double kClaimDelay = 0.6;
 
@@ -39,11 +47,6 @@ constexpr double kClaimDelay = 0.6;
 constexpr int kBlockLesson = 3;
 constexpr int kSpellLesson = 4;
 constexpr int kLookLesson = 1;
-
-bool Visible(Platform::Scene& scene, const std::string& name) {
-    Platform::GameObject* object = scene.Find(name);
-    return object && object->activeInHierarchy();
-}
 
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -71,11 +74,30 @@ std::optional<glm::vec3> NearestEnemy(Platform::Scene& scene, const glm::vec3& f
     return best;
 }
 
+// An enemy close by, going for the hero, with its blade armed: a blow is on its way.
+bool BlowComing(Platform::Scene& scene, const Cor::Player::PlayerFight& hero) {
+    const auto* battle = scene.FindObjectOfType<Cor::BattleController>();
+    const Cor::Units::Unit* heroUnit = hero.GetComponent<Cor::Units::Unit>();
+    if (!battle || !heroUnit) return false;
+    const glm::vec3 at = hero.transform().position();
+    for (const auto& handle : battle->currencyEnemys) {
+        const Cor::Units::Unit* unit = handle.Get();
+        const auto* bot = unit ? unit->GetComponent<Cor::Units::UnitBot>() : nullptr;
+        if (!bot || unit->IsDie() || bot->Target() != heroUnit) continue;
+        const glm::vec3 p = unit->transform().position();
+        if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) > kBlowDistance) continue;
+        const auto* weapon = bot->_weapon.Get();
+        const auto* blade = weapon ? weapon->_collisionWeapon.Get() : nullptr;
+        if (blade && blade->enabled()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<ScriptEvent> BattlePlan::Next(Platform::Scene& scene, double time) {
     std::vector<ScriptEvent> out;
-    if (Visible(scene, Names::ClaimButton)) {
+    if (OnScreen(scene, Names::ClaimButton)) {
         if (releaseBlockAt_ >= 0.0) {
             out.push_back(Inputs::Release(Names::BlockButton));
             releaseBlockAt_ = -1.0;
@@ -102,12 +124,12 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
     const std::optional<glm::vec3> target = NearestEnemy(scene, at);
     targetDistance_ = target ? glm::length(glm::vec2(target->x - at.x, target->z - at.z)) : 1e9f;
 
-    if (Visible(scene, Names::CamJoystick) && time >= lookFreeAt_) {
-        float turn = 0.0f;
-        if (target && targetDistance_ > 0.2f) {
-            const float wanted = glm::degrees(std::atan2(target->x - at.x, target->z - at.z));
-            turn = WrapDegrees(wanted - camera->GetH());
-        }
+    float turn = 0.0f;
+    if (target && targetDistance_ > 0.2f) {
+        const float wanted = glm::degrees(std::atan2(target->x - at.x, target->z - at.z));
+        turn = WrapDegrees(wanted - camera->GetH());
+    }
+    if (OnScreen(scene, Names::CamJoystick) && time >= lookFreeAt_) {
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == kLookLesson && !lookedAround_;
         if (std::abs(turn) > kAimTolerance || lesson) {
@@ -119,12 +141,13 @@ void BattlePlan::Steer(Platform::Scene& scene, double time, std::vector<ScriptEv
             lookedAround_ = lookedAround_ || lesson;
         }
     }
-    if (Visible(scene, Names::MoveJoystick) && time >= moveFreeAt_) {
+    if (OnScreen(scene, Names::MoveJoystick) && time >= moveFreeAt_) {
         const auto* tutorial = scene.FindObjectOfType<Cor::TutorialController>();
         const bool lesson = tutorial && tutorial->index == 0;
-        if (targetDistance_ > kStopDistance || lesson) {
-            out.push_back(Inputs::Stick(Names::MoveJoystick, 0.0f,
-                                        targetDistance_ > kStopDistance ? 1.0f : 0.0f, kMoveHold));
+        // The view turns slower than the hero runs round: the hero waits while it turns far.
+        const bool walk = targetDistance_ > kStopDistance && std::abs(turn) < kWalkTurn;
+        if (walk || lesson) {
+            out.push_back(Inputs::Stick(Names::MoveJoystick, 0.0f, walk ? 1.0f : 0.0f, kMoveHold));
             moveFreeAt_ = time + kMoveHold + kLift;
         }
     }
@@ -139,27 +162,34 @@ void BattlePlan::Fight(Platform::Scene& scene, double time, std::vector<ScriptEv
     const bool struck = lastHealth_ >= 0.0f && now < lastHealth_;
     lastHealth_ = now;
 
+    const bool blows = fight && BlowComing(scene, *fight);
     if (releaseBlockAt_ >= 0.0) {
-        if (time < releaseBlockAt_) return;
+        // The shield stays up while blows come, but not so long that the hero never strikes back.
+        const bool longEnough = time >= blockStartedAt_ + kLongestBlock;
+        if (time < releaseBlockAt_ || (blows && !longEnough)) return;
         out.push_back(Inputs::Release(Names::BlockButton));
         releaseBlockAt_ = -1.0;
-        return;
-    }
-    const bool blockLesson = lesson == kBlockLesson;
-    if ((struck || blockLesson) && Visible(scene, Names::BlockButton)) {
-        out.push_back(Inputs::Press(Names::BlockButton));
-        releaseBlockAt_ = time + kBlockHold;
+        if (longEnough) nextBlockAt_ = time + kStrikeBack;
         return;
     }
     const bool near = targetDistance_ <= kStrikeDistance;
     const auto* spell = scene.FindObjectOfType<Cor::SpellButton>();
-    if (near && spell && spell->canSpell && Visible(scene, Names::SpellButton)) {
+    if (near && spell && spell->canSpell && OnScreen(scene, Names::SpellButton)) {
         out.push_back(Inputs::Click(Names::SpellButton));
+        return;
+    }
+    const bool blockLesson = lesson == kBlockLesson;
+    const bool spellOn = fight && fight->IsSpell(); // no blow hurts meanwhile
+    if ((((struck || blows) && !spellOn && time >= nextBlockAt_) || blockLesson) &&
+        OnScreen(scene, Names::BlockButton)) {
+        out.push_back(Inputs::Press(Names::BlockButton));
+        blockStartedAt_ = time;
+        releaseBlockAt_ = time + kBlockHold;
         return;
     }
     const auto* attack = scene.FindObjectOfType<Cor::AttackButton>();
     const bool holdStrikes = lesson == kBlockLesson || lesson == kSpellLesson;
-    if (near && !holdStrikes && attack && !attack->cantAttack && Visible(scene, Names::AttackButton))
+    if (near && !holdStrikes && attack && !attack->cantAttack && OnScreen(scene, Names::AttackButton))
         out.push_back(Inputs::Click(Names::AttackButton));
 }
 

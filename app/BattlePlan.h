@@ -1,7 +1,7 @@
 #pragma once
 // The built-in player's plan in a battle (and in the training battle of a first launch): walk
 // the hero to the nearest enemy with the movement stick while the camera stick turns the view
-// onto it, attack whenever the attack is ready, block while struck, cast the spell once it is
+// onto it, attack whenever the attack is ready, block while blows come, cast the spell once it is
 // charged, and claim the reward. Every input is one a script could give.
 
 #include "app/InputScript.h"
@@ -27,6 +27,8 @@ private:
     double moveFreeAt_ = 0.0; // when the last stick hold has lifted
     double lookFreeAt_ = 0.0;
     double releaseBlockAt_ = -1.0; // while the block button is held
+    double blockStartedAt_ = 0.0;
+    double nextBlockAt_ = 0.0;
     float lastHealth_ = -1.0f;
     double claimAt_ = -1.0;
     bool claimed_ = false;

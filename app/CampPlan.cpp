@@ -1,5 +1,6 @@
 #include "app/CampPlan.h"
 
+#include "app/OnScreen.h"
 #include "app/PlayerInputs.h"
 #include "economy/Wallet.h"
 #include "grid/GridController.h"
@@ -29,13 +30,8 @@ constexpr double kAfterClick = 0.25;
 // The store's and the menu's panels appear a second after the switch.
 constexpr double kAfterStoreSwitch = 1.2;
 // Crystals are kept for the next hero while it is at most this many wins away.
-constexpr int kWinsToSaveFor = 2;
+constexpr int kWinsToSaveFor = 1;
 constexpr int kTopLevel = 9;
-
-bool Visible(Platform::Scene& scene, const std::string& name) {
-    Platform::GameObject* object = scene.Find(name);
-    return object && object->activeInHierarchy();
-}
 
 int Level(Cor::Helpers::UnitType type) {
     return static_cast<int>(type); // NullUnit is 0, UnitLvl_N is N
@@ -136,17 +132,17 @@ std::optional<CampPlan::Purchase> CampPlan::CrystalPurchase(Platform::Scene& sce
 }
 
 std::optional<CampPlan::Step> CampPlan::Next(Platform::Scene& scene) const {
-    if (Visible(scene, Names::StoreCloseButton)) {
+    if (OnScreen(scene, Names::StoreCloseButton)) {
         // In the store: show the hero whose button is next, press it, and leave when done.
         const std::optional<Purchase> purchase = CrystalPurchase(scene);
         if (!purchase) return Input(Inputs::Click(Names::StoreCloseButton), kAfterStoreSwitch);
         const auto* showcase = scene.FindObjectOfType<Cor::Hero>();
-        if (showcase && showcase->index != purchase->hero && Visible(scene, Names::HeroNextButton))
+        if (showcase && showcase->index != purchase->hero && OnScreen(scene, Names::HeroNextButton))
             return Input(Inputs::Click(Names::HeroNextButton), kAfterClick);
-        if (!Visible(scene, purchase->button)) return std::nullopt;
+        if (!OnScreen(scene, purchase->button)) return std::nullopt;
         return Input(Inputs::Click(purchase->button), kAfterClick);
     }
-    if (!Visible(scene, Names::BattleButton)) return std::nullopt;
+    if (!OnScreen(scene, Names::BattleButton)) return std::nullopt;
 
     const std::vector<Cor::Grid::GridPlatform*> cells = Cells(scene);
     if (const auto pair = MergePair(cells))
@@ -156,10 +152,10 @@ std::optional<CampPlan::Step> CampPlan::Next(Platform::Scene& scene) const {
     const auto* grid = scene.FindObjectOfType<Cor::Grid::GridController>();
     const auto* wallet = Cor::Money::Wallet::Instance.Get();
     if (buy && grid && wallet && !grid->IsFullGrid() && wallet->Money() >= buy->CurrentPrice() &&
-        Visible(scene, Names::BuyButton))
+        OnScreen(scene, Names::BuyButton))
         return Input(Inputs::Click(Names::BuyButton), kAfterClick);
 
-    if (CrystalPurchase(scene) && Visible(scene, Names::StoreOpenButton))
+    if (CrystalPurchase(scene) && OnScreen(scene, Names::StoreOpenButton))
         return Input(Inputs::Click(Names::StoreOpenButton), kAfterStoreSwitch);
 
     return Input(Inputs::Click(Names::BattleButton), 0.0, true);

@@ -166,6 +166,8 @@ private:
     ScriptPlayer player_;
 };
 
+constexpr int kNoDisplayBattles = 3;
+
 // The built-in player gives every input itself.
 std::string AutoplayConflict(const Options& options) {
     if (options.autoplayIdleHero && !options.autoplay) return "--autoplay-hero: needs --autoplay N";
@@ -267,10 +269,9 @@ int RunRanks(const std::vector<std::string>& args) {
             PrintError("--screenshot needs a display, and none was found");
             return kExitBadInput;
         }
-        if (bare) {
-            options.trace = true;
-            options.seconds = 10.0;
-        }
+        // A newcomer without a display sees the built-in player play a fresh game: the
+        // training battle and three battles, on a save in memory that leaves theirs alone.
+        if (bare) options.autoplay = kNoDisplayBattles;
     }
 
     if (options.trace) TraceLineByLine();
@@ -293,11 +294,16 @@ int RunRanks(const std::vector<std::string>& args) {
     assets = LoadAssets(options);
     if (!assets) return kExitBadAssets;
     if (noDisplay)
-        std::fprintf(stderr, "ranks: no display found; running headless%s\n",
-                     bare ? " for 10 s of game time with the trace" : "");
+        std::fprintf(
+            stderr, "ranks: no display found; running headless%s\n",
+            bare ? ": the built-in player plays a new game of 3 battles (--autoplay 3; your save is not "
+                   "touched)"
+                 : "");
 
+    // A newcomer's game without a display plays in memory; the save file stays as it is.
     bool saveInUse = false;
-    state->store = OpenStore(options.savePath, saveInUse);
+    state->store = noDisplay && bare ? std::make_unique<Platform::MemorySaveStore>()
+                                     : OpenStore(options.savePath, saveInUse);
     if (saveInUse) return kExitSaveInUse;
     Platform::SaveStore* store = state->store.get();
     {

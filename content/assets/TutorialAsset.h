@@ -13,6 +13,8 @@ struct TutorialAsset {
     static constexpr size_t kParts = 6; // move, look, attack, block, spell, the last one
     static constexpr size_t kMaxText = 200;
     float dummyHealth = 100.0f;
+    // The training hero's spell recharge, seconds: the spell lesson waits this long for it.
+    float heroSpell = 4.0f;
     std::array<std::string, kParts> parts;
 };
 

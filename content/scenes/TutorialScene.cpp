@@ -7,6 +7,7 @@
 #include "content/templates/Dummy.h"
 #include "content/templates/Heroes.h"
 #include "hero/PlayerFight.h"
+#include "heroes/HeroStats.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialPart.h"
 
@@ -24,6 +25,7 @@ namespace {
 // The dummy stands before the hero's place, a little to the right, so that the hero does not
 // hide it from the camera behind.
 const glm::vec3 kDummyOffset{1.1f, 0.0f, 4.5f};
+constexpr const char* kTrainingHero = "Training";
 
 // A hand that nods toward what it points at.
 class PointingHand final : public Platform::Component {
@@ -114,6 +116,12 @@ TutorialLayout LayOutTutorialScene(Platform::Scene& scene, const Assets& assets)
     const auto heroes = HeroTemplates(assets, BloodSplash());
     layout.hero = scene.Instantiate(heroes[static_cast<size_t>(assets.heroes.selectedHero)], place,
                                     glm::quat(1, 0, 0, 0));
+    // The training hero is the selected hero with a spell of its own, so the spell lesson comes
+    // soon after the shield's: stats under a name no store sells, so no saved value replaces it.
+    if (auto* stats = layout.hero->GetComponentInChildren<Cor::Player::HeroStats>()) {
+        stats->idHero = kTrainingHero;
+        stats->_heroSpellAmmount = assets.tutorial.heroSpell;
+    }
     layout.dummy = scene.Instantiate(DummyTemplate(assets.tutorial.dummyHealth), place + kDummyOffset,
                                      Platform::EulerToQuat({0.0f, 180.0f, 0.0f}));
     return layout;

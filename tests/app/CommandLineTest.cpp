@@ -56,6 +56,7 @@ TEST(CommandLine, AcceptsGoodValues) {
         {{"--save=x=y.db"}, [](const Options& o) { EXPECT_EQ(o.savePath, "x=y.db"); }},
         {{"--script", "-"}, [](const Options& o) { EXPECT_EQ(o.scriptPath, "-"); }},
         {{"--autoplay", "0"}, [](const Options& o) { EXPECT_EQ(o.autoplay, 0); }},
+        {{"--autoplay-hero", "idle"}, [](const Options& o) { EXPECT_TRUE(o.autoplayIdleHero); }},
         {{"--fuzz", "30"}, [](const Options& o) { EXPECT_EQ(o.fuzz, 30.0); }},
         {{"--screenshot", "shot.png", "--frames=10"},
          [](const Options& o) {
@@ -225,8 +226,8 @@ TEST(CommandLine, SetRejectsMalformedEntries) {
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--help", "--headless", "--frame-step", "--save", "--set", "--scene", "--seed",
-                               "--seconds", "--script", "--trace", "--dump-save", "--autoplay", "--fuzz",
-                               "--screenshot", "--frames", "--fps"}) {
+                               "--seconds", "--script", "--trace", "--dump-save", "--autoplay",
+                               "--autoplay-hero", "--fuzz", "--screenshot", "--frames", "--fps"}) {
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     // The bounds a run is held to are stated.

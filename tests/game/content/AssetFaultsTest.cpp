@@ -141,13 +141,14 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("rewards.json", "a reward beyond the spray", "/battle/maxCrystall", 1000000,
             "battle.maxCrystall"),
         // The minimal amounts pay a loss: never more than a win.
-        Set("rewards.json", "a loss paying more money", "/battle/minimalMoney", 300, "battle.minimalMoney"),
+        Set("rewards.json", "a loss paying more money", "/battle/minimalMoney", 400, "battle.minimalMoney"),
         Set("rewards.json", "a loss paying more crystals", "/tutorialBattle/minimalCrystall", 60,
             "tutorialBattle.minimalCrystall"),
         Broken("rewards.json"),
 
         Missing("tutorial.json", "dummyHealth"),
         Set("tutorial.json", "a dummy that cannot be hit down", "/dummyHealth", 0, "dummyHealth"),
+        Set("tutorial.json", "a training spell that never charges", "/heroSpell", 0, "heroSpell"),
         Edit(
             "tutorial.json", "five lessons", [](Json& j) { j["parts"].erase(5); }, "parts"),
         Set("tutorial.json", "an empty lesson", "/parts/2", "", "parts[2]"),
