@@ -34,8 +34,6 @@ void PhysicsSystem::Unregister(Collider& collider) {
 }
 
 void PhysicsSystem::SyncColliders() {
-    // Only the bodies change here: the soldiers' deep rigs share their parents' world poses.
-    Scene::FrozenPoses frozen(scene_);
     for (Collider* collider : colliders_)
         collider->SyncToBody(world_);
 }

@@ -20,7 +20,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
-    Transform transform{*this};
+    Transform transform;
     // When set, every change of the active flag shows in the trace as "panel NAME on|off".
     std::string traceName;
 

@@ -31,7 +31,7 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& object = *objects_.back();
     object.parent_ = parent;
-    object.transform.parent_ = parent ? &parent->transform : nullptr;
+    object.transform.parent_ = parent ? &parent->transform : nullptr; // its pose is stale from the start
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;

@@ -96,26 +96,8 @@ public:
     void RunQuit();
     void RunPause(bool paused);
     void FlushDestroyed();
-    // While one lives, every transform computes its world matrix, rotation and scale once and
-    // then answers from memory: for passes that read many poses of deep hierarchies and move
-    // nothing (the physics step's sync of colliders to bodies).
-    class FrozenPoses {
-    public:
-        explicit FrozenPoses(Scene& scene) : scene_(scene), outer_(scene.frozenPoses_) {
-            if (!outer_)
-                scene_.frozenPoses_ =
-                    ++scene_.poseFreezes_ == 0 ? ++scene_.poseFreezes_ : scene_.poseFreezes_;
-        }
-        ~FrozenPoses() { scene_.frozenPoses_ = outer_; }
-        FrozenPoses(const FrozenPoses&) = delete;
-        FrozenPoses& operator=(const FrozenPoses&) = delete;
-
-    private:
-        Scene& scene_;
-        unsigned outer_;
-    };
-    // The number of the current freeze, 0 when poses are live.
-    unsigned frozenPoses() const { return frozenPoses_; }
+    // The world poses of every transform in the scene, by pose slot.
+    WorldPoses& poses() { return poses_; }
     // Set by the engine for each frame: where the phases and systems record their time.
     void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
@@ -149,6 +131,7 @@ private:
     bool live_ = false;
     int building_ = 0; // templates being filled: creation steps wait until they are complete
     std::vector<GameObject*> filledWhileBuilding_; // objects that got components meanwhile
+    WorldPoses poses_; // before the objects: their transforms give their slots back
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
@@ -168,8 +151,6 @@ private:
     std::vector<SceneSystem*> systemIndex_; // by TypeKey: the keys are small and dense
     Random effectsRandom_;
     FrameProfile* profile_ = nullptr;
-    unsigned frozenPoses_ = 0;
-    unsigned poseFreezes_ = 0;
 };
 
 } // namespace Platform

@@ -184,8 +184,8 @@ void Animator::Bind() {
                 if (parts_[i].object.Get() == child) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
-                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition,
-                                  child->transform.localRotation});
+                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition(),
+                                  child->transform.localRotation()});
             }
             indices.push_back(index);
         }
@@ -200,8 +200,8 @@ void Animator::Bind() {
 void Animator::Unbind() {
     for (const Part& part : parts_) {
         if (GameObject* object = part.object.Get()) {
-            object->transform.localPosition = part.restPosition;
-            object->transform.localRotation = part.restRotation;
+            object->transform.SetLocalPosition(part.restPosition);
+            object->transform.SetLocalRotation(part.restRotation);
         }
     }
     parts_.clear();
@@ -363,8 +363,8 @@ void Animator::WritePose() const {
     for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
         GameObject* object = parts_[i].object.Get();
         if (!object) continue;
-        object->transform.localRotation = parts_[i].restRotation * pose_[i].rotation;
-        object->transform.localPosition = parts_[i].restPosition + pose_[i].position;
+        object->transform.SetLocalRotation(parts_[i].restRotation * pose_[i].rotation);
+        object->transform.SetLocalPosition(parts_[i].restPosition + pose_[i].position);
     }
 }
 

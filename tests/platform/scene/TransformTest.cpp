@@ -70,18 +70,18 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             a = &s.CreateObject("A");
-            a->transform.localPosition = {1, 2, 3};
-            a->transform.localRotation = EulerToQuat({0, 90, 0});
-            a->transform.localScale = glm::vec3(2.0f);
+            a->transform.SetLocalPosition({1, 2, 3});
+            a->transform.SetLocalRotation(EulerToQuat({0, 90, 0}));
+            a->transform.SetLocalScale(glm::vec3(2.0f));
             b = &s.CreateObject("B");
-            b->transform.localPosition = {-4, 0, 1};
-            b->transform.localRotation = EulerToQuat({30, -45, 10});
-            b->transform.localScale = glm::vec3(0.5f);
+            b->transform.SetLocalPosition({-4, 0, 1});
+            b->transform.SetLocalRotation(EulerToQuat({30, -45, 10}));
+            b->transform.SetLocalScale(glm::vec3(0.5f));
             child = &s.CreateObject("Child", a);
-            child->transform.localPosition = {0.5f, 0, 1};
-            child->transform.localRotation = EulerToQuat({0, 0, 20});
+            child->transform.SetLocalPosition({0.5f, 0, 1});
+            child->transform.SetLocalRotation(EulerToQuat({0, 0, 20}));
             grandchild = &s.CreateObject("Grandchild", child);
-            grandchild->transform.localPosition = {0, 1, 0};
+            grandchild->transform.SetLocalPosition({0, 1, 0});
         });
     }
     GameObject *a = nullptr, *b = nullptr, *child = nullptr, *grandchild = nullptr;
@@ -117,9 +117,9 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
         EXPECT_TRUE(Near(grandchild->transform.position(), deep)) << "the subtree goes along";
     }
 
-    const glm::vec3 local = child->transform.localPosition;
+    const glm::vec3 local = child->transform.localPosition();
     child->SetParent(b);
-    EXPECT_EQ(child->transform.localPosition, local) << "without keepWorld the local values stay";
+    EXPECT_EQ(child->transform.localPosition(), local) << "without keepWorld the local values stay";
     EXPECT_EQ(b->children().back(), child);
 }
 
