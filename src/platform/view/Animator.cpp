@@ -165,7 +165,7 @@ bool Animator::Play(const std::string& stateName, float blendDuration) {
 }
 
 void Animator::AddEventListener(const Object& owner, std::function<void(const std::string&)> listener) {
-    listeners_.push_back({owner.LifeToken(), std::move(listener)});
+    listeners_.push_back({owner.id(), std::move(listener)});
 }
 
 void Animator::LateUpdate() {
@@ -280,11 +280,11 @@ bool Animator::FireEvents(float from, float to) {
     for (const Due& d : due) {
         const size_t count = listeners_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (listeners_[i].owner.expired()) continue;
+            if (!ObjectSlots::Alive(listeners_[i].owner)) continue;
             auto call = listeners_[i].call; // the list may grow meanwhile
             call(d.name);
         }
-        std::erase_if(listeners_, [](const Listener& l) { return l.owner.expired(); });
+        std::erase_if(listeners_, [](const Listener& l) { return !ObjectSlots::Alive(l.owner); });
         if (entries_ != entry || controller_.get() != controller) return false;
     }
     return true;
