@@ -99,9 +99,12 @@ protected:
         engine.LoadSceneNow(0);
         return *engine.scene();
     }
+    // Each frame ends with the scene's own check of its records.
     void Frames(int count = 1) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             engine.Frame(kFrame);
+            if (Scene* live = engine.scene()) ASSERT_EQ(live->Validate(), "") << "after frame " << frame();
+        }
     }
     long long frame() const { return engine.time().frameCount; }
     Scene& scene() const { return *engine.scene(); }

@@ -41,6 +41,7 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->hooks_ = Component::HooksOf<T>();
         Attach(std::move(component));
         return ref;
     }

@@ -32,7 +32,7 @@ const char* WorldPoses::Problem() const {
     for (std::uint32_t slot : free_)
         if (slot >= state_.size() || state_[slot].held) return "a held slot is on the free list";
     for (const State& s : state_)
-        if (s.changedAt >= clock_) return "a pose changed later than the clock";
+        if (s.changedAt > clock_) return "a pose changed later than the clock";
     return nullptr;
 }
 

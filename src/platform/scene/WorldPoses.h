@@ -35,6 +35,10 @@ public:
         assert(Holds(slot) && "a pose slot nobody holds");
         return poses_[slot];
     }
+    const Pose& At(std::uint32_t slot) const {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return poses_[slot];
+    }
     // Called when the slot turns stale: a change of its own transform or of an ancestor.
     void MarkStale(std::uint32_t slot) {
         assert(Holds(slot) && "a pose slot nobody holds");
