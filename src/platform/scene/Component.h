@@ -7,7 +7,8 @@
 #include "platform/scene/Sequence.h"
 
 #include <functional>
-#include <glm/glm.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <type_traits>
 
 namespace Platform {
