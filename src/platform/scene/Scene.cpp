@@ -306,11 +306,8 @@ namespace Platform {
 
 namespace {
 
-bool SameBits(const WorldPoses::Pose& a, const WorldPoses::Pose& b) {
-    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
-           std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0 &&
-           std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0;
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
 // A list that should hold the members of `all` that `keep` picks, in the order of `all`.
@@ -352,24 +349,30 @@ std::string Scene::Validate() const {
             if (child->parent_ != &o) return who + "a child names another parent";
         const bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
         if (active != o.activeInHierarchy_) return who + "active in hierarchy is out of date";
-        // Below a stale pose every pose is stale; a fresh pose is what its transform gives now.
-        if (poses_.IsStale(t.slot_)) {
+        // Below a transform whose pose and matrix are both stale everything is stale; what is
+        // fresh is what the transform gives now, from its parent's values, which are fresh too.
+        const Transform* p = t.parent_;
+        if (poses_.AllStale(t.slot_))
             for (const GameObject* child : o.children_)
-                if (!poses_.IsStale(child->transform.slot_)) return who + "a fresh pose below a stale one";
-        } else if (!t.parent_ || !poses_.IsStale(t.parent_->slot_)) {
-            WorldPoses::Pose expected;
-            const glm::mat4 local = t.LocalMatrix();
-            if (const Transform* p = t.parent_) {
-                const WorldPoses::Pose& up = poses_.At(p->slot_);
-                expected = {glm::vec3(up.matrix * glm::vec4(t.localPosition_, 1.0f)),
-                            up.rotation * t.localRotation_, up.scale * t.localScale_, up.matrix * local};
-            } else {
-                expected = {t.localPosition_, t.localRotation_, t.localScale_, local};
-            }
-            if (!SameBits(expected, poses_.At(t.slot_)))
-                return who + "its cached pose is not what its transform gives";
-        } else {
-            return who + "a fresh pose below a stale one";
+                if (!poses_.AllStale(child->transform.slot_)) return who + "something fresh below all stale";
+        if (!poses_.MatrixStale(t.slot_)) {
+            if (p && poses_.MatrixStale(p->slot_)) return who + "a fresh matrix below a stale one";
+            const glm::mat4 expected = p ? poses_.MatrixAt(p->slot_) * t.LocalMatrix() : t.LocalMatrix();
+            if (!SameBits(expected, poses_.MatrixAt(t.slot_)))
+                return who + "its cached matrix is out of date";
+        }
+        if (!poses_.PoseStale(t.slot_)) {
+            if (p && (poses_.MatrixStale(p->slot_) || poses_.PoseStale(p->slot_)))
+                return who + "a fresh pose below a stale one";
+            const WorldPoses::Pose expected =
+                p ? WorldPoses::Pose{glm::vec3(poses_.MatrixAt(p->slot_) * glm::vec4(t.localPosition_, 1.0f)),
+                                     poses_.PoseAt(p->slot_).rotation * t.localRotation_,
+                                     poses_.PoseAt(p->slot_).scale * t.localScale_}
+                  : WorldPoses::Pose{t.localPosition_, t.localRotation_, t.localScale_};
+            const WorldPoses::Pose& cached = poses_.PoseAt(t.slot_);
+            if (!SameBits(expected.position, cached.position) ||
+                !SameBits(expected.rotation, cached.rotation) || !SameBits(expected.scale, cached.scale))
+                return who + "its cached pose is out of date";
         }
         for (const auto& c : o.components_) {
             if (c->owner_ != &o) return who + "a component names another owner";

@@ -88,7 +88,7 @@ void Transform::SetParent(Transform* parent) {
 }
 
 void Transform::Moved() {
-    if (poses_.IsStale(slot_)) return;
+    if (poses_.AllStale(slot_)) return;
     poses_.MarkStale(slot_);
     for (GameObject* child : owner_.children())
         child->transform.Moved();
@@ -102,23 +102,26 @@ glm::mat4 Transform::LocalMatrix() const {
                      glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
-const Transform::Pose& Transform::Refresh() const {
+const Transform::Pose& Transform::RefreshPose() const {
+    Pose& pose = poses_.PoseAt(slot_);
     if (const Transform* p = parent_) {
+        const glm::mat4& above = p->Matrix();
         const Pose& up = p->World();
-        Pose& pose = poses_.At(slot_);
-        pose.matrix = up.matrix * LocalMatrix();
-        pose.position = glm::vec3(up.matrix * glm::vec4(localPosition_, 1.0f));
+        pose.position = glm::vec3(above * glm::vec4(localPosition_, 1.0f));
         pose.rotation = up.rotation * localRotation_;
         pose.scale = up.scale * localScale_;
     } else {
-        Pose& pose = poses_.At(slot_);
-        pose.matrix = LocalMatrix();
-        pose.position = localPosition_;
-        pose.rotation = localRotation_;
-        pose.scale = localScale_;
+        pose = {localPosition_, localRotation_, localScale_};
     }
-    poses_.MarkFresh(slot_);
-    return poses_.At(slot_);
+    poses_.MarkPoseFresh(slot_);
+    return pose;
+}
+
+const glm::mat4& Transform::RefreshMatrix() const {
+    glm::mat4& matrix = poses_.MatrixAt(slot_);
+    matrix = parent_ ? parent_->Matrix() * LocalMatrix() : LocalMatrix();
+    poses_.MarkMatrixFresh(slot_);
+    return matrix;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

@@ -38,7 +38,7 @@ public:
     void SetLocalScale(const glm::vec3& scale);
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 WorldMatrix() const { return World().matrix; }
+    glm::mat4 WorldMatrix() const { return Matrix(); }
 
     glm::vec3 position() const { return World().position; }
     void SetPosition(const glm::vec3& world);
@@ -60,18 +60,23 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
-    // Its place in the scene's pose array.
+    // Its place in the scene's pose arrays.
     std::uint32_t poseSlot() const { return slot_; }
 
 private:
     friend class GameObject;
     friend class Scene;
-    // The pose in the scene's array, worked out first if it is stale. The reference holds
-    // until an object is created in the scene.
-    const Pose& World() const { return poses_.IsStale(slot_) ? Refresh() : poses_.At(slot_); }
-    const Pose& Refresh() const;
-    // A local value or the parent changed: this pose and every pose below it are stale. Below a
-    // stale pose every pose is stale already, so the walk stops there.
+    // The pose and the matrix in the scene's arrays, worked out first if stale. The references
+    // hold until an object is created in the scene.
+    const Pose& World() const { return poses_.PoseStale(slot_) ? RefreshPose() : poses_.PoseAt(slot_); }
+    const glm::mat4& Matrix() const {
+        return poses_.MatrixStale(slot_) ? RefreshMatrix() : poses_.MatrixAt(slot_);
+    }
+    const Pose& RefreshPose() const;
+    const glm::mat4& RefreshMatrix() const;
+    // A local value or the parent changed: this pose and every pose below it are stale. Working
+    // anything out below a transform works out its matrix, so below a transform whose pose and
+    // matrix are both stale everything is stale already, and the walk stops there.
     void Moved();
     void SetParent(Transform* parent);
 

@@ -8,12 +8,14 @@ std::uint32_t WorldPoses::Add() {
         slot = free_.back();
         free_.pop_back();
         poses_[slot] = Pose{};
+        matrices_[slot] = glm::mat4(1.0f);
     } else {
         slot = SlotCount();
         poses_.emplace_back();
+        matrices_.emplace_back(1.0f);
         state_.emplace_back();
     }
-    state_[slot] = {clock_, true, true};
+    state_[slot] = {clock_, true, true, true};
     return slot;
 }
 
@@ -24,7 +26,8 @@ void WorldPoses::Remove(std::uint32_t slot) {
 }
 
 const char* WorldPoses::Problem() const {
-    if (state_.size() != poses_.size()) return "pose and state arrays differ in length";
+    if (state_.size() != poses_.size() || matrices_.size() != poses_.size())
+        return "pose, matrix and state arrays differ in length";
     std::uint32_t unheld = 0;
     for (const State& s : state_)
         if (!s.held) ++unheld;
