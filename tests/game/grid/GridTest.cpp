@@ -223,6 +223,7 @@ TEST_F(Grid, ImpossibleSavedLevelFallsBackToTheSceneValue) {
     Platform::Engine local(edited, 1);
     std::vector<std::string> seen;
     local.warningSink = [&seen](const std::string& w) { seen.push_back(w); };
+    edited.onWarning = local.warningSink;
     Content::RegisterScenes(local, assets);
     local.LoadSceneNow(2);
     local.Frame(kFrame);
