@@ -103,7 +103,9 @@ protected:
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) {
             engine.Frame(kFrame);
-            if (Scene* live = engine.scene()) ASSERT_EQ(live->Validate(), "") << "after frame " << frame();
+            if (Scene* live = engine.scene()) {
+                ASSERT_EQ(live->Validate(), "") << "after frame " << frame();
+            }
         }
     }
     long long frame() const { return engine.time().frameCount; }
