@@ -9,13 +9,14 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Render {
 
 namespace {
 
 using Platform::UiImage;
 
-constexpr float kPi = 3.14159265358979f;
 const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.28f};
 const glm::vec4 kInk{0.07f, 0.06f, 0.12f, 1.0f};
 const glm::vec4 kSliderFill{1.0f, 0.80f, 0.22f, 1.0f};
@@ -53,8 +54,11 @@ void UiPainter::DrawImage(const UiImage& image, glm::vec2 min, glm::vec2 max) {
         if (SpriteGlows(image.sprite)) {
             const glm::vec2 c = (min + max) * 0.5f;
             const float r = 0.5f * std::min(size.x, size.y);
-            list->AddCircleFilled(Im(c), r * 1.25f, ToColor({1.0f, 0.85f, 0.3f, 0.35f * image.color.w}), 40);
-            list->AddCircleFilled(Im(c), r * 0.95f, ToColor({1.0f, 0.95f, 0.6f, 0.45f * image.color.w}), 40);
+            // Bright enough to tell a ready control from a charging one at a glance.
+            list->AddCircleFilled(Im(c), r * 1.55f, ToColor({1.0f, 0.80f, 0.15f, 0.55f * image.color.w}), 48);
+            list->AddCircleFilled(Im(c), r * 1.05f, ToColor({1.0f, 0.95f, 0.6f, 0.65f * image.color.w}), 40);
+            list->AddCircle(Im(c), r * 1.55f, ToColor({1.0f, 0.88f, 0.25f, image.color.w}), 48,
+                            std::max(3.0f, 5.0f * canvas_.scale));
         }
         if (fill < 1.0f) ClipToFill(list, min, max, fill);
         DrawIcon(list, icon, (min + max) * 0.5f, std::min(size.x, size.y), image.color);
@@ -121,8 +125,8 @@ void UiPainter::DrawCover(const UiImage& image, glm::vec2 center) {
     const ImDrawListFlags flags = list->Flags;
     list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / segments;
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / segments;
+        const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / segments;
+        const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / segments;
         const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
         list->AddQuadFilled(Im(center + d0 * radius), Im(center + d0 * outer), Im(center + d1 * outer),
                             Im(center + d1 * radius), color);

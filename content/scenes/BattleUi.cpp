@@ -16,6 +16,7 @@ namespace {
 const glm::vec4 kAlliesBlue{0.30f, 0.58f, 1.00f, 1.0f};
 const glm::vec4 kEnemyRed{0.92f, 0.26f, 0.22f, 1.0f};
 const glm::vec4 kHealthGreen{0.36f, 0.86f, 0.36f, 1.0f};
+const glm::vec4 kEnemyCaption{1.00f, 0.62f, 0.58f, 1.0f};
 
 GameObject& Hidden(GameObject& panel) {
     panel.SetActive(false);
@@ -84,7 +85,7 @@ Result ResultPanel(Platform::Scene& scene, GameObject& canvas, const std::string
     GameObject& panel = Panel(scene, name, canvas, {0.0f, 0.0f, 0.0f, 0.45f});
     panel.GetComponent<Platform::UiImage>()->raycastTarget = true;
     GameObject& window = Box(scene, name + "Window", panel, {{0.5f, 0.5f}, {0, 10}, {600, 430}});
-    Image(scene, name + "Back", window, {{0.5f, 0.5f}, {0, 0}, {600, 430}}, {0.16f, 0.20f, 0.30f, 0.97f});
+    Image(scene, name + "Back", window, {{0.5f, 0.5f}, {0, 0}, {600, 430}}, {0.16f, 0.20f, 0.30f, 1.0f});
     Text(scene, name + "Title", window, {{0.5f, 0.0f}, {0, 60}, {560, 90}}, title, 76.0f).color = titleColor;
     Text(scene, name + "RewardLabel", window, {{0.5f, 0.0f}, {0, 140}, {560, 44}}, "REWARD", 30.0f).color =
         Colors::Grey;
@@ -119,7 +120,7 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
         Text(scene, "StartTitle", banner, {{0.5f, 0.5f}, {0, -28}, {740, 90}}, "TO BATTLE!", 84.0f);
     ui.startTitle->color = Colors::Gold;
     ui.startHint = Text(scene, "StartHint", banner, {{0.5f, 0.5f}, {0, 46}, {740, 44}},
-                        "Defeat every enemy soldier", 32.0f);
+                        "Defeat every enemy and keep your hero alive", 30.0f);
 
     // The strength of both sides and the army level between them.
     ui.battleScreen = Hidden(Panel(scene, "BattleScreen", canvas));
@@ -130,22 +131,36 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
     ui.alliesBar = Bar(scene, "AlliesBar", top, {{0.0f, 0.5f}, {95, 0}, {300, 34}, {0, 0.5f}}, kAlliesBlue);
     ui.armyLevel = Text(scene, "ArmyLevelText", top, {{0.5f, 0.5f}, {0, 0}, {180, 56}}, "1 lvl", 40.0f);
     ui.armyLevel->color = Colors::Gold;
+    // Says whose level that is: the hero's own level reads the same way on the hero's box.
+    GameObject& armyCaption =
+        Image(scene, "ArmyCaptionTab", top, {{0.5f, 1.0f}, {0, 24}, {210, 36}}, Colors::PanelDark)
+            .gameObject();
+    Text(scene, "ArmyCaption", armyCaption, {{0.5f, 0.5f}, {0, 0}, {210, 36}}, "ENEMY ARMY", 22.0f).color =
+        kEnemyCaption;
+    ui.armyCaption = armyCaption;
     ui.enemyBar = Bar(scene, "EnemyBar", top, {{1.0f, 0.5f}, {-95, 0}, {300, 34}, {1, 0.5f}}, kEnemyRed);
     ui.enemyCounter = Text(scene, "EnemyCounter", top, {{1.0f, 0.5f}, {-50, 0}, {80, 56}}, "0", 40.0f);
     ui.enemyCounter->color = kEnemyRed;
 
-    // The hero's own: health bar with its level, and the kills.
+    // The hero's own: a captioned row with the hero's level, the health bar, and the kills.
     ui.playerScreen = Hidden(Panel(scene, "PlayerScreen", canvas));
     GameObject& heroBox =
-        Box(scene, "HeroBox", *ui.playerScreen, {{0.0f, 0.0f}, {30, 110}, {420, 120}, {0, 0}});
-    Image(scene, "HeroBack", heroBox, {{0.5f, 0.5f}, {0, 0}, {420, 120}}, Colors::PanelDark);
-    auto& health = Bar(scene, Names::SliderHealth, heroBox, {{0.0f, 0.0f}, {20, 36}, {380, 32}, {0, 0.5f}},
+        Box(scene, "HeroBox", *ui.playerScreen, {{0.0f, 0.0f}, {30, 110}, {420, 134}, {0, 0}});
+    Image(scene, "HeroBack", heroBox, {{0.5f, 0.5f}, {0, 0}, {420, 134}}, Colors::PanelDark);
+    Text(scene, "HeroCaption", heroBox, {{0.0f, 0.0f}, {20, 26}, {90, 34}, {0, 0.5f}}, "HERO", 24.0f,
+         Platform::UiText::Align::Left)
+        .color = Colors::Gold;
+    Image(scene, "HealthIcon", heroBox, {{0.0f, 0.0f}, {36, 64}, {32, 32}}, Colors::White, "heart");
+    auto& health = Bar(scene, Names::SliderHealth, heroBox, {{0.0f, 0.0f}, {62, 64}, {338, 30}, {0, 0.5f}},
                        kHealthGreen);
-    Text(scene, "HeroLevelText", health.gameObject(), {{0.5f, 0.5f}, {0, 0}, {380, 32}}, "1 lvl", 26.0f);
-    Image(scene, "KillsIcon", heroBox, {{0.0f, 0.0f}, {44, 88}, {44, 44}}, Colors::White, "sword",
+    // The bar's own label, so that the battle writes the level into it; it stands beside the
+    // caption above the bar.
+    Text(scene, "HeroLevelText", health.gameObject(), {{0.0f, 0.0f}, {38, -23}, {140, 34}, {0, 0.5f}},
+         "1 lvl", 24.0f, Platform::UiText::Align::Left);
+    Image(scene, "KillsIcon", heroBox, {{0.0f, 0.0f}, {36, 106}, {40, 40}}, Colors::White, "sword",
           Platform::UiImage::Shape::Circle);
-    ui.playerKills = Text(scene, "KillsText", heroBox, {{0.0f, 0.0f}, {76, 88}, {200, 50}, {0, 0.5f}}, "0",
-                          38.0f, Platform::UiText::Align::Left);
+    ui.playerKills = Text(scene, "KillsText", heroBox, {{0.0f, 0.0f}, {68, 106}, {200, 46}, {0, 0.5f}}, "0",
+                          34.0f, Platform::UiText::Align::Left);
 
     // The hero's controls: the two sticks and the combat buttons.
     ui.leftJoystickScreen = Hidden(Panel(scene, "LeftJoystickScreen", canvas));

@@ -28,6 +28,7 @@ struct BattleUiLayout {
     Platform::Handle<Platform::UiText> alliesCounter;
     Platform::Handle<Platform::UiText> enemyCounter;
     Platform::Handle<Platform::UiText> armyLevel;
+    Platform::Handle<Platform::GameObject> armyCaption;       // names the level as the enemy army's
     Platform::Handle<Platform::UiText> startTitle, startHint; // on the start panel
     Platform::Handle<Platform::UiText> playerKills;           // on the player panel
     Platform::Handle<Platform::UiText> winKills;              // on the victory panel

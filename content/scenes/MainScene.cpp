@@ -33,6 +33,35 @@ namespace Names = Quillnest::Cor::SceneNames;
 
 namespace {
 
+// What the grid tells a new player. The buy button's looks follow the money alone, so a mark
+// over it says when no cell is free and a press buys nothing. Until the grid shows a merged
+// soldier, a line over the grid says what to do next. Both follow the grid on every physics
+// step, as the buy button's looks do.
+class GridHints final : public Platform::Component {
+public:
+    Platform::Handle<Cor::Grid::GridController> grid;
+    Platform::Handle<GameObject> fullMark;
+    Platform::Handle<GameObject> hintBox;
+    Platform::Handle<Platform::UiText> hint;
+
+    void FixedUpdate() override {
+        const Cor::Grid::GridController* g = grid.Get();
+        if (!g) return;
+        if (fullMark) fullMark->SetActive(g->IsFullGrid());
+        int soldiers = 0;
+        bool merged = false;
+        for (const auto& cell : g->gridPlatforms) {
+            if (!cell || !cell->IsFullPlatform()) continue;
+            ++soldiers;
+            merged = merged || static_cast<int>(cell->Type()) > 1;
+        }
+        if (hintBox) hintBox->SetActive(!merged);
+        if (hint && !merged)
+            hint->text = soldiers == 0 ? "Buy soldiers with the green button"
+                                       : "Drag a soldier onto another of its level to merge them";
+    }
+};
+
 // Layout: the scene's objects, what they look like and where they stand.
 
 void LayOutCameras(Platform::Scene& scene, MainLayout& layout) {
@@ -123,6 +152,18 @@ MainMenuLayout LayOutMenu(Platform::Scene& scene, const SettingsAsset& settings)
     m.priceText = Text(scene, Names::PriceText, buy, {{0.5f, 0.5f}, {-26, 24}, {160, 44}, {0, 0.5f}}, "0",
                        36.0f, Platform::UiText::Align::Left);
     buy.AddComponent<Platform::PunchTween>().punch = {0.12f, 0.12f, 0.0f};
+    GameObject& full =
+        Image(scene, "GridFullMark", buy, {{0.5f, 0.0f}, {0, -14}, {190, 36}}, Colors::PanelDark)
+            .gameObject();
+    Text(scene, "GridFullLabel", full, {{0.5f, 0.5f}, {0, 0}, {190, 36}}, "GRID FULL", 22.0f).color = {
+        1.0f, 0.85f, 0.45f, 1.0f};
+    full.SetActive(false);
+    m.gridFullMark = full;
+
+    GameObject& hintBox =
+        Image(scene, "GridHint", menu, {{0.5f, 0.0f}, {0, 106}, {700, 40}}, Colors::PanelDark).gameObject();
+    m.gridHint = Text(scene, "GridHintText", hintBox, {{0.5f, 0.5f}, {0, 0}, {690, 40}}, "", 24.0f);
+    hintBox.SetActive(false);
 
     GameObject& settingsScreen = Panel(scene, "SettingsScreen", canvas);
     m.settingsScreen = settingsScreen;
@@ -282,6 +323,11 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
     buy.price = assets.economy.prices;
     buy._gridController = grid;
     OnClick<Cor::UnitsButton>(*menu.buyButton, buy, [](Cor::UnitsButton& b) { b.BuyUnit(); });
+    auto& hints = managers.AddComponent<GridHints>();
+    hints.grid = grid;
+    hints.fullMark = menu.gridFullMark;
+    hints.hintBox = menu.gridHint->gameObject().parent();
+    hints.hint = menu.gridHint;
 
     auto& vibration = menu.settingsMenuScreen->AddComponent<Cor::Settings::VibrationButton>();
     vibration.on = menu.vibrationOn->gameObject();

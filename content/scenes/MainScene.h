@@ -29,6 +29,8 @@ struct MainMenuLayout {
     Platform::Handle<Platform::UiButton> buyButton;
     Platform::Handle<Platform::GameObject> buyOpenLook;  // the buy button while affordable
     Platform::Handle<Platform::GameObject> buyCloseLook; // and while not
+    Platform::Handle<Platform::GameObject> gridFullMark; // over it while no cell is free
+    Platform::Handle<Platform::UiText> gridHint;         // over the grid until a first merge
     Platform::Handle<Platform::UiText> priceText;
     Platform::Handle<Platform::UiText> moneyText;
     Platform::Handle<Platform::UiText> crystalText;

@@ -3,6 +3,7 @@
 #include "content/Scenery.h"
 #include "content/UiKit.h"
 #include "content/templates/HeroModel.h"
+#include "economy/Wallet.h"
 #include "hero/PlayerController.h"
 #include "heroes/Hero.h"
 #include "heroes/HeroButton.h"
@@ -33,6 +34,7 @@ constexpr glm::vec4 kPurple{0.58f, 0.36f, 0.92f, 1.0f};
 constexpr glm::vec4 kCard{0.10f, 0.12f, 0.20f, 0.92f};
 constexpr glm::vec4 kRow{0.18f, 0.21f, 0.32f, 0.95f};
 constexpr glm::vec4 kNextGreen{0.55f, 0.95f, 0.55f, 1.0f};
+constexpr glm::vec4 kShortRed{1.0f, 0.45f, 0.40f, 1.0f};
 
 std::string StatText(Stat stat, float value) {
     return Platform::FormatFloat(value) + (stat == Stat::Spell ? "s" : "");
@@ -61,6 +63,35 @@ public:
     }
 };
 
+// The lock on an upgrade button whose hero is not owned yet: its looks follow the balance
+// alone, and only the purchase asks for the hero. Follows ownership on every physics step, as
+// the hero button's own looks do.
+class UpgradeLock final : public Platform::Component {
+public:
+    Platform::Handle<Cor::HeroButton> heroButton;
+    Platform::Handle<GameObject> mark;
+
+    void FixedUpdate() override {
+        const Cor::HeroButton* b = heroButton.Get();
+        if (b && mark) mark->SetActive(!b->IsOpenHero());
+    }
+};
+
+// The hero's price turns red while the crystals fall short: the buy look stays the same
+// whatever the balance. Follows the balance on every physics step, as the looks do.
+class HeroPriceTint final : public Platform::Component {
+public:
+    Platform::Handle<Cor::HeroButton> heroButton;
+    Platform::Handle<Platform::UiText> price;
+
+    void FixedUpdate() override {
+        const Cor::HeroButton* b = heroButton.Get();
+        const Cor::Money::Wallet* wallet = Cor::Money::Wallet::Instance.Get();
+        if (!b || !wallet || !price) return;
+        price->color = wallet->Crystall() < b->price ? kShortRed : Colors::White;
+    }
+};
+
 const UpgradeSteps& StepsOf(const HeroAsset& hero, Stat stat) {
     return stat == Stat::Spell    ? hero.spellUpgrades
            : stat == Stat::Health ? hero.healthUpgrades
@@ -85,27 +116,31 @@ void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayo
     GameObject& dust = scene.CreateObject("ColumnEffect");
     dust.transform.SetLocalPosition(kShowcasePosition + glm::vec3(0.0f, 0.1f, 0.0f));
     auto& columnEffect = dust.AddComponent<Platform::ParticleSystem>();
-    columnEffect.color = {0.75f, 0.68f, 0.55f, 1.0f};
-    columnEffect.looping = true;
-    columnEffect.duration = 0.6f;
-    columnEffect.burstCount = 30;
-    columnEffect.emissionRate = 60.0f;
-    columnEffect.speed = 2.0f;
-    columnEffect.size = 0.22f;
-    columnEffect.gravity = -1.5f;
-    columnEffect.lifetime = 0.7f;
+    columnEffect.settings = {
+        .color = {0.75f, 0.68f, 0.55f, 1.0f},
+        .duration = 0.6f,
+        .looping = true,
+        .burstCount = 30,
+        .emissionRate = 60.0f,
+        .lifetime = 0.7f,
+        .speed = 2.0f,
+        .size = 0.22f,
+        .gravity = -1.5f,
+    };
     layout.columnEffect = columnEffect;
 
     GameObject& sparkle = scene.CreateObject("UpgradeEffect");
     sparkle.transform.SetLocalPosition(kShowcasePosition + glm::vec3(0.0f, h + 1.1f, 0.0f));
     auto& upgradeEffect = sparkle.AddComponent<Platform::ParticleSystem>();
-    upgradeEffect.color = {1.0f, 0.85f, 0.3f, 1.0f};
-    upgradeEffect.duration = 0.3f;
-    upgradeEffect.burstCount = 40;
-    upgradeEffect.speed = 2.6f;
-    upgradeEffect.size = 0.12f;
-    upgradeEffect.gravity = -2.0f;
-    upgradeEffect.lifetime = 0.9f;
+    upgradeEffect.settings = {
+        .color = {1.0f, 0.85f, 0.3f, 1.0f},
+        .duration = 0.3f,
+        .burstCount = 40,
+        .lifetime = 0.9f,
+        .speed = 2.6f,
+        .size = 0.12f,
+        .gravity = -2.0f,
+    };
     layout.upgradeEffect = upgradeEffect;
 
     auto controller = HeroFigureController(h);
@@ -161,10 +196,16 @@ UpgradeButtonLayout LayOutUpgrade(Platform::Scene& scene, GameObject& panel, int
                                                                                            1};
     u.maxLook = max;
     u.crystalIcon =
-        Image(scene, "CrystalIcon", b, {{0.5f, 0.5f}, {-40, 0}, {36, 36}}, Colors::White, "crystal")
+        Image(scene, "CrystalIcon", b, {{0.5f, 0.5f}, {-40, 0}, {36, 36}}, Colors::Crystal, "crystal")
             .gameObject();
     u.price = Text(scene, "UpgradePrice", b, {{0.5f, 0.5f}, {-18, 0}, {90, 44}, {0, 0.5f}}, "0", 32.0f,
                    Platform::UiText::Align::Left);
+    GameObject& lock = Image(scene, "LockMark", b, {{1.0f, 0.0f}, {-4, 4}, {46, 46}}, Colors::PanelDark, "",
+                             Platform::UiImage::Shape::Circle)
+                           .gameObject();
+    Image(scene, "LockIcon", lock, {{0.5f, 0.5f}, {0, 0}, {32, 32}}, Colors::White, "lock");
+    lock.SetActive(false);
+    u.lockMark = lock;
     return u;
 }
 
@@ -182,7 +223,8 @@ HeroMenuLayout LayOutHeroMenu(Platform::Scene& scene, GameObject& card, const He
     GameObject& buy =
         Image(scene, "BuyLook", b, {{0.5f, 0.5f}, {0, 0}, {300, 84}}, Colors::Green).gameObject();
     Text(scene, "BuyLabel", buy, {{0.5f, 0.5f}, {-62, 0}, {120, 60}}, "BUY", 38.0f);
-    Image(scene, "BuyIcon", buy, {{0.5f, 0.5f}, {14, 0}, {40, 40}}, Colors::White, "crystal");
+    // The crystals' own colour, as on the balance, so that prices read as crystals.
+    Image(scene, "BuyIcon", buy, {{0.5f, 0.5f}, {14, 0}, {40, 40}}, Colors::Crystal, "crystal");
     m.heroPrice = Text(scene, "HeroPrice", buy, {{0.5f, 0.5f}, {40, 0}, {110, 50}, {0, 0.5f}}, "0", 36.0f,
                        Platform::UiText::Align::Left);
     m.buyLook = buy;
@@ -281,6 +323,9 @@ Cor::UpgradeButton& WireUpgrade(const UpgradeButtonLayout& u, const HeroAsset& h
         OnClick<Cor::UpgradeButton>(*u.button, upgrade, [](Cor::UpgradeButton& b) { b.PowerUpgrade(); });
         break;
     }
+    auto& lock = object.AddComponent<UpgradeLock>();
+    lock.heroButton = heroButton;
+    lock.mark = u.lockMark;
     auto& readout = object.AddComponent<StatReadout>();
     readout.stat = stat;
     readout.heroStats = stats;
@@ -343,6 +388,9 @@ void WireStore(const StoreLayout& layout, GameObject& managers, const Assets& as
         heroButton.isOpenSkin = h.owned;
         heroButton.setuper = setuper;
         OnClick<Cor::HeroButton>(*m.heroButton, heroButton, [](Cor::HeroButton& hb) { hb.BuyHero(); });
+        auto& tint = b.AddComponent<HeroPriceTint>();
+        tint.heroButton = heroButton;
+        tint.price = m.heroPrice;
         for (size_t s = 0; s < m.upgrades.size(); ++s)
             WireUpgrade(m.upgrades[s], h, kStats[s], front, heroButton, stats);
     }

@@ -28,7 +28,8 @@ struct UpgradeButtonLayout {
     Platform::Handle<Platform::UiButton> button;
     Platform::Handle<Platform::GameObject> openLook, closeLook, maxLook, crystalIcon;
     Platform::Handle<Platform::UiText> price, step;
-    Platform::Handle<Platform::UiText> value, next; // the stat now and after the next step
+    Platform::Handle<Platform::UiText> value, next;  // the stat now and after the next step
+    Platform::Handle<Platform::GameObject> lockMark; // over the button while its hero is not owned
 };
 
 struct HeroMenuLayout {

@@ -96,6 +96,7 @@ TutorialLayout LayOutTutorialScene(Platform::Scene& scene, const Assets& assets)
     ui.startTitle->text = "TRAINING";
     ui.startHint->text = "Learn to fight, then beat the dummy";
     ui.armyLevel->text = "TRAINING";
+    ui.armyCaption->SetActive(false); // a dummy, not an army
     // No health bar and no kills in training: the hero's box and the victory's kill count stay
     // hidden (their panels still switch).
     ui.playerKills->gameObject().parent()->SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the `ranks` binary like a user would and collects what it printed.
+// Runs the `ranks` binary (or another of the project's programs) like a user would and
+// collects what it printed.
 
 #include <cstdio>
 #include <filesystem>
@@ -67,8 +68,10 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-inline RunResult RunRanks(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string command = Quote(RANKS_BINARY);
+// Runs `binary` with `args`, its standard error in a file of `dir`.
+inline RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                            const TempDir& dir) {
+    std::string command = Quote(binary);
     for (const auto& a : args)
         command += " " + Quote(a);
     const std::string errFile = dir.File("stderr.txt");
@@ -90,6 +93,10 @@ inline RunResult RunRanks(const std::vector<std::string>& args, const TempDir& d
     for (std::string line; std::getline(lines, line);)
         run.lines.push_back(line);
     return run;
+}
+
+inline RunResult RunRanks(const std::vector<std::string>& args, const TempDir& dir) {
+    return RunProgram(RANKS_BINARY, args, dir);
 }
 
 } // namespace E2E

@@ -52,6 +52,7 @@ private:
     std::vector<unsigned char> recheck_;
     std::uint32_t syncedAt_ = 0; // the pose array's mark at the last sync
     std::vector<ContactEvent> delivering_;
+    bool inDelivery_ = false; // components are hearing the step's events
 };
 
 } // namespace Platform

@@ -756,8 +756,9 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
     const fs::file_status status = fs::status(path, ec);
     if (!ec && fs::exists(status) && !fs::is_regular_file(status))
         return cannot(std::string("it is ") + KindOf(status) + ", not a file");
+    // A missing file leaves its error in `ec`; only the folders' creation decides here.
+    ec.clear();
     const fs::path parent = fs::path(path).parent_path();
-    ec.clear(); // a missing file is no failure here
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return cannot(ec.message());
     // One game on one save: nothing is read, moved or written while another game holds it.

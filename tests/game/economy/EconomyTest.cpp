@@ -95,9 +95,20 @@ TEST_F(Economy, FullGridBuysNothingThoughAffordable) {
     Launch(2);
     Step(2);
     EXPECT_TRUE(Affordable());
+    EXPECT_TRUE(Find("GridFullMark")->activeInHierarchy()) << "says why a press buys nothing";
     Click("BuyButton");
     EXPECT_EQ(wallet().Money(), 100000);
     EXPECT_EQ(buy().indexPrice, 0);
+
+    // A merge frees a cell: the mark goes and the next press buys.
+    Press(CellPoint(9));
+    MoveTo(CellPoint(9), CellPoint(0), 0.5);
+    Release(CellPoint(0));
+    Step(2);
+    EXPECT_EQ(Level(0), 2);
+    EXPECT_FALSE(Find("GridFullMark")->activeInHierarchy());
+    Click("BuyButton");
+    EXPECT_EQ(buy().indexPrice, 1);
 }
 
 TEST_F(Economy, PriceBeyondTheListKeepsGrowingByItsLastStep) {

@@ -57,6 +57,28 @@ TEST_F(Grid, DraggingOntoAnEqualSoldierMergesAtTheMomentOfEntry) {
     EXPECT_EQ(Level(1), 2);
 }
 
+TEST_F(Grid, AHintOverTheGridLeadsANewPlayerToTheFirstMerge) {
+    store.SaveInt("ammountMoney", 1000);
+    LaunchWith({});
+    const auto hint = [this] {
+        Step(2);
+        return Find("GridHint")->activeInHierarchy() ? Text("GridHintText") : std::string("hidden");
+    };
+    EXPECT_NE(hint().find("Buy"), std::string::npos);
+    Click(Quillnest::Cor::SceneNames::BuyButton);
+    Click(Quillnest::Cor::SceneNames::BuyButton);
+    EXPECT_NE(hint().find("merge"), std::string::npos);
+    std::vector<int> ones;
+    for (int c = 0; c < 15; ++c)
+        if (Level(c) == 1) ones.push_back(c);
+    ASSERT_EQ(ones.size(), 2u);
+    Press(CellPoint(ones[0]));
+    MoveTo(CellPoint(ones[0]), CellPoint(ones[1]), 0.5);
+    Release(CellPoint(ones[1]));
+    EXPECT_EQ(Level(ones[1]), 2);
+    EXPECT_EQ(hint(), "hidden");
+}
+
 TEST_F(Grid, SoldierMovesOverEmptyCellsAndSettlesOnTheLastOneWhenDroppedOutside) {
     LaunchWith({{0, 3}});
     GridUnit* unit = UnitOn(0);

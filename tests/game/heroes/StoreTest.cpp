@@ -102,6 +102,14 @@ protected:
         if (shown != 1) return "mixed";
         return b.openButton->activeSelf() ? "open" : b.closeButton->activeSelf() ? "close" : "max";
     }
+    // How many of the hero's upgrade buttons show the lock mark.
+    int Locks(int hero) {
+        int n = 0;
+        for (const std::string& name :
+             {Names::SpellUpgrade(hero), Names::HealthUpgrade(hero), Names::PowerUpgrade(hero)})
+            n += Find(name)->FindChild("LockMark")->activeInHierarchy();
+        return n;
+    }
     int CountSaves(const std::string& prefix) {
         int n = 0;
         for (const auto& s : saves)
@@ -276,11 +284,18 @@ TEST_F(Store, HeroButtonLooksAndPurchases) {
         OpenAt(c.hero);
         Settle();
         EXPECT_EQ(HeroLook(c.hero), c.before);
+        EXPECT_EQ(Locks(c.hero), c.owned ? 0 : 3) << "locked upgrades until the hero is owned";
+        if (!c.owned) {
+            EXPECT_EQ(HeroButtonOf(c.hero).textPrice->color == Platform::UiText().color,
+                      c.crystals >= HeroButtonOf(c.hero).price)
+                << "a price the crystals fall short of reads in another colour";
+        }
         const std::string id = "H" + std::to_string(c.hero);
         auto* figure = Showcase().heroes[static_cast<size_t>(c.hero)]->GetComponent<Platform::Animator>();
         Click(Names::HeroButton(c.hero));
         Settle();
         EXPECT_EQ(HeroLook(c.hero), c.after);
+        EXPECT_EQ(Locks(c.hero), c.owned || c.selects ? 0 : 3) << "a bought hero's upgrades unlock";
         EXPECT_EQ(Crystals(), c.crystals - c.spent);
         EXPECT_EQ(CountSaves("indexHero int " + std::to_string(c.hero)), c.selects ? 1 : 0);
         EXPECT_EQ(CountSaves("isOpenSkin" + id + " bool true"), c.owned || !c.selects ? 0 : 1);

@@ -345,6 +345,20 @@ TEST_F(SaveStoreFile, NoFileCanBeMade) {
     EXPECT_NE(warnings[0].find(path_), std::string::npos) << warnings[0];
 }
 
+TEST_F(SaveStoreFile, ABareFileNameIsMadeInTheCurrentFolder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    std::vector<std::string> warnings;
+    {
+        auto store = SqliteSaveStore::Open("bare.db", warnings);
+        EXPECT_TRUE(store && store->KeepsSaves());
+        if (store) store->SaveInt("ammountMoney", 7);
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "bare.db"));
+}
+
 TEST_F(SaveStoreFile, SaveSurvivesAProcessKill) {
     // The "fast" death-test style forks here, so the child writes to this test's file.
     EXPECT_EXIT(
