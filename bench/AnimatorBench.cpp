@@ -40,17 +40,17 @@ std::shared_ptr<const AnimatorController> FigureController() {
 
 void BuildFigure(Scene& s, int index, const std::shared_ptr<const AnimatorController>& controller) {
     GameObject& root = s.CreateObject("Figure");
-    root.transform.localPosition = {static_cast<float>(index % 20), 0.0f, static_cast<float>(index / 20)};
+    root.transform.SetLocalPosition({static_cast<float>(index % 20), 0.0f, static_cast<float>(index / 20)});
     GameObject& rig = s.CreateObject("Rig", &root);
     GameObject& body = s.CreateObject("Body", &rig);
-    body.transform.localPosition = {0, 1, 0};
-    s.CreateObject("Head", &body).transform.localPosition = {0, 0.7f, 0};
-    s.CreateObject("ArmL", &body).transform.localPosition = {-0.35f, 0.45f, 0};
+    body.transform.SetLocalPosition({0, 1, 0});
+    s.CreateObject("Head", &body).transform.SetLocalPosition({0, 0.7f, 0});
+    s.CreateObject("ArmL", &body).transform.SetLocalPosition({-0.35f, 0.45f, 0});
     GameObject& arm = s.CreateObject("ArmR", &body);
-    arm.transform.localPosition = {0.35f, 0.45f, 0};
-    s.CreateObject("Blade", &arm).transform.localPosition = {0, -0.75f, 0};
-    s.CreateObject("LegL", &rig).transform.localPosition = {-0.15f, 1, 0};
-    s.CreateObject("LegR", &rig).transform.localPosition = {0.15f, 1, 0};
+    arm.transform.SetLocalPosition({0.35f, 0.45f, 0});
+    s.CreateObject("Blade", &arm).transform.SetLocalPosition({0, -0.75f, 0});
+    s.CreateObject("LegL", &rig).transform.SetLocalPosition({-0.15f, 1, 0});
+    s.CreateObject("LegR", &rig).transform.SetLocalPosition({0.15f, 1, 0});
     root.AddComponent<Animator>().SetController(controller);
 }
 

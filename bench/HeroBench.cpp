@@ -51,7 +51,7 @@ struct HeroAlone {
             auto& camera = Content::MakeCamera(scene, "MainCamera", nullptr, {0, 2, -6}, {0, 1, 0}, 55.0f);
             auto& orbit = camera.gameObject().AddComponent<Cor::Player::ThirdPersonOrbitCamBasic>();
             Platform::GameObject& aim = scene.CreateObject("Aim", &camera.gameObject());
-            aim.transform.localPosition = {0, 0, 30};
+            aim.transform.SetLocalPosition({0, 0, 30});
             orbit.aimCam = aim;
             Platform::GameObject& pad = scene.CreateObject("MoveJoystick");
             auto& rect = pad.AddComponent<Platform::UiRect>();

@@ -143,7 +143,7 @@ void AgentsFrame(benchmark::State& state) {
         surface.maxAgents = count;
         for (int i = 0; i < count; ++i) {
             Platform::GameObject& o = s.CreateObject("Soldier");
-            o.transform.localPosition = Place(i, count, i % 2 ? 1 : -1);
+            o.transform.SetLocalPosition(Place(i, count, i % 2 ? 1 : -1));
             auto& agent = o.AddComponent<Platform::NavMeshAgent>();
             agent.radius = 0.4f;
             agent.stoppingDistance = 0.8f;

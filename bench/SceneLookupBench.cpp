@@ -20,7 +20,9 @@ namespace {
 
 class Marcher final : public Platform::Component {
 public:
-    void Update() override { transform().localPosition.z += 0.01f; }
+    void Update() override {
+        transform().SetLocalPosition(transform().localPosition() + glm::vec3(0, 0, 0.01f));
+    }
 };
 
 class Referee final : public Platform::Component {};
@@ -33,7 +35,7 @@ struct Battlefield {
         engine->RegisterScene(0, [soldiers](Platform::Scene& scene) {
             for (int i = 0; i < soldiers; ++i) {
                 Platform::GameObject& root = scene.CreateObject("Soldier" + std::to_string(i));
-                root.transform.localPosition = {static_cast<float>(i % 20) * 2.0f, 0.0f, (i / 20) * 2.0f};
+                root.transform.SetLocalPosition({static_cast<float>(i % 20) * 2.0f, 0.0f, (i / 20) * 2.0f});
                 auto& body = root.AddComponent<Platform::Rigidbody>();
                 body.isKinematic = true;
                 root.AddComponent<Platform::CapsuleCollider>();

@@ -21,8 +21,8 @@ Platform::MeshRenderer& MakeMesh(Platform::Scene& scene, const std::string& name
                                  Platform::GameObject* parent, Platform::Primitive mesh,
                                  glm::vec3 localPosition, glm::vec3 localScale, glm::vec4 color) {
     Platform::GameObject& object = scene.CreateObject(name, parent);
-    object.transform.localPosition = localPosition;
-    object.transform.localScale = localScale;
+    object.transform.SetLocalPosition(localPosition);
+    object.transform.SetLocalScale(localScale);
     auto& renderer = object.AddComponent<Platform::MeshRenderer>();
     renderer.mesh = mesh;
     renderer.SetSharedMaterial(Platform::MakeMaterial(name, color));

@@ -60,8 +60,8 @@ void EnlargeArena(P::Scene& scene, const Content::BattleLayout& layout) {
                  {"WallFar", {0.0f, 0.6f, kHalfDepth + 0.5f}, {2.0f * kHalfWidth, 1.2f, 1.0f}}};
     for (const auto& w : walls) {
         if (P::GameObject* wall = scene.FindIncludingInactive(w.name)) {
-            wall->transform.localPosition = w.at;
-            wall->transform.localScale = w.size;
+            wall->transform.SetLocalPosition(w.at);
+            wall->transform.SetLocalScale(w.size);
         }
         surface->obstacleBoxes.push_back({w.at, w.size});
     }

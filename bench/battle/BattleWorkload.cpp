@@ -156,12 +156,12 @@ public:
         anim->SetTrigger("Attack");
         if (weapon) weapon->SetEnabled(true);
         for (float t = 0.0f; t < kSwing; t += time().frameDelta) {
-            arm->transform.localRotation =
-                glm::angleAxis(glm::radians(-70.0f + 140.0f * t / kSwing), glm::vec3(0, 1, 0));
+            arm->transform.SetLocalRotation(
+                glm::angleAxis(glm::radians(-70.0f + 140.0f * t / kSwing), glm::vec3(0, 1, 0)));
             co_await P::Wait(0.0f);
         }
         if (weapon) weapon->SetEnabled(false);
-        arm->transform.localRotation = glm::quat(1, 0, 0, 0);
+        arm->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
         swinging = false;
     }
 
@@ -226,7 +226,7 @@ void Battle::FixedUpdate() {
     constexpr float r = 3.0f + 0.3f;
     for (int s = 0; s < 2; ++s)
         for (Soldier* me : soldiers[s]) {
-            const glm::vec3 p = me->transform().localPosition;
+            const glm::vec3 p = me->transform().localPosition();
             now.clear();
             const int cx = Cell(p.x), cz = Cell(p.z);
             for (int z = std::max(cz - 2, 0); z <= std::min(cz + 2, kDim - 1); ++z)
@@ -262,7 +262,7 @@ void Battle::Rebuild() {
         next[s].resize(soldiers[s].size());
         pos[s].resize(soldiers[s].size());
         for (size_t i = 0; i < soldiers[s].size(); ++i) {
-            const glm::vec3 p = soldiers[s][i]->transform().localPosition;
+            const glm::vec3 p = soldiers[s][i]->transform().localPosition();
             pos[s][i] = p;
             int& h = head[s][Cell(p.z) * kDim + Cell(p.x)];
             next[s][i] = h;
@@ -338,7 +338,7 @@ P::Template SoldierTemplate(Run& run, Battle& battle, int side, int index) {
 
         P::GameObject& sense = scene.CreateObject("Sense", &root);
         sense.layer = run.SenseLayer(side);
-        sense.transform.localPosition = {0.0f, 0.9f, 0.0f};
+        sense.transform.SetLocalPosition({0.0f, 0.9f, 0.0f});
         if (!run.GridSense()) {
             AddCollider<P::SphereCollider>(run, sense, true)->radius = 3.0f;
             auto& sensor = sense.AddComponent<Sensor>();
@@ -359,7 +359,7 @@ P::Template SoldierTemplate(Run& run, Battle& battle, int side, int index) {
         for (const Zone& z : zones) {
             P::GameObject& o = scene.CreateObject(z.name, &root);
             o.layer = run.HitLayer(side);
-            o.transform.localPosition = z.at;
+            o.transform.SetLocalPosition(z.at);
             if (z.sphere) {
                 if (auto* c = AddCollider<P::SphereCollider>(run, o, true)) c->radius = z.size.x;
             } else if (auto* c = AddCollider<P::BoxCollider>(run, o, true)) {
@@ -371,10 +371,10 @@ P::Template SoldierTemplate(Run& run, Battle& battle, int side, int index) {
             hb.type = z.type;
         }
         P::GameObject& arm = scene.CreateObject("WeaponArm", &root);
-        arm.transform.localPosition = {0.3f, 1.35f, 0.0f};
+        arm.transform.SetLocalPosition({0.3f, 1.35f, 0.0f});
         P::GameObject& blade = scene.CreateObject("Weapon", &arm);
         blade.layer = run.WeaponLayer(side);
-        blade.transform.localPosition = {0.0f, 0.0f, 0.5f};
+        blade.transform.SetLocalPosition({0.0f, 0.0f, 0.5f});
         if (auto* wc = AddCollider<P::BoxCollider>(run, blade, true)) {
             wc->size = {0.06f, 0.06f, 0.9f};
             wc->SetEnabled(false); // only while swinging

@@ -63,7 +63,7 @@ void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& lay
     camera.background = {0.55f, 0.72f, 0.90f, 1.0f};
     layout.camera = camera.gameObject();
     GameObject& aim = scene.CreateObject("CameraAim", &camera.gameObject());
-    aim.transform.localPosition = {0.0f, 0.0f, 30.0f};
+    aim.transform.SetLocalPosition({0.0f, 0.0f, 30.0f});
     layout.cameraAim = aim;
     GameObject& ground = scene.CreateObject("ArenaGround");
     ground.layer = Layers::Ground;
@@ -95,7 +95,7 @@ void LayOutArena(Platform::Scene& scene, const Assets& assets, BattleLayout& lay
     layout.arena = ground;
     layout.scenery = scene.CreateObject("LocationSpawner");
     GameObject& heroSpawn = scene.CreateObject("HeroSpawn");
-    heroSpawn.transform.localPosition = kHeroPlace;
+    heroSpawn.transform.SetLocalPosition(kHeroPlace);
     layout.heroSpawn = heroSpawn;
 }
 
@@ -114,18 +114,18 @@ void LayOutArmies(Platform::Scene& scene, const Assets& assets, BattleLayout& la
         const std::vector<Spot> spots = FormationSpots(f);
         for (size_t i = 0; i < spots.size(); ++i) {
             GameObject& point = scene.CreateObject(formations[f].name + std::to_string(i), &army);
-            point.transform.localPosition = spots[i].position;
-            point.transform.localRotation = Platform::EulerToQuat({0.0f, spots[i].yaw, 0.0f});
+            point.transform.SetLocalPosition(spots[i].position);
+            point.transform.SetLocalRotation(Platform::EulerToQuat({0.0f, spots[i].yaw, 0.0f}));
             formations[f].points->push_back(point);
         }
     }
 
     GameObject& formation = scene.CreateObject("Formation");
-    formation.transform.localPosition = kAlliedFront;
+    formation.transform.SetLocalPosition(kAlliedFront);
     layout.formation = formation;
     for (int index = 0; index < assets.grid.CellCount(); ++index) {
         GameObject& slot = scene.CreateObject("Slot" + std::to_string(index), &formation);
-        slot.transform.localPosition = FormationSlotPosition(assets.grid, index);
+        slot.transform.SetLocalPosition(FormationSlotPosition(assets.grid, index));
         layout.slots.push_back(slot);
     }
 }

@@ -181,7 +181,7 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
     // The block button rests at 2.11 times this size and shrinks while held.
     auto& block = Button(scene, Names::BlockButton, *ui.controllScreen, {{1.0f, 1.0f}, {-300, -85}, {55, 55}},
                          Colors::Blue, "");
-    block.transform().localScale = glm::vec3(2.11f);
+    block.transform().SetLocalScale(glm::vec3(2.11f));
     ui.blockButton = block;
     ui.blockIcon = Image(scene, "BlockIcon", block.gameObject(), {{0.5f, 0.5f}, {0, 0}, {34, 34}},
                          Colors::White, "shield");

@@ -30,7 +30,7 @@ BootLayout LayOutBootScene(Platform::Scene& scene) {
     Text(scene, "LoadingText", canvas, {{0.5f, 0.78f}, {0, 50}, {600, 40}}, "Loading...", 28.0f);
 
     Platform::GameObject& cover = CoverImage(scene, canvas);
-    cover.transform.localScale = glm::vec3(35.0f); // the first screen has nothing to uncover
+    cover.transform.SetLocalScale(glm::vec3(35.0f)); // the first screen has nothing to uncover
     layout.cover = cover;
     layout.flow = scene.CreateObject("Flow");
     return layout;

@@ -101,7 +101,7 @@ void LayOutGrid(Platform::Scene& scene, const GridAsset& grid, MainLayout& layou
     for (int index = 0; index < grid.CellCount(); ++index) {
         GameObject& cell = scene.CreateObject("Cell" + std::to_string(index), &root);
         cell.tag = Names::GridTrigger;
-        cell.transform.localPosition = GridCellPosition(grid, index);
+        cell.transform.SetLocalPosition(GridCellPosition(grid, index));
         auto& trigger = cell.AddComponent<Platform::BoxCollider>();
         trigger.isTrigger = true;
         trigger.size = {1.3f, 2.6f, 1.3f};
@@ -110,7 +110,7 @@ void LayOutGrid(Platform::Scene& scene, const GridAsset& grid, MainLayout& layou
                               layout.tileStandard->color);
         tile.SetSharedMaterial(layout.tileStandard);
         GameObject& spawn = scene.CreateObject("SpawnPoint", &cell);
-        spawn.transform.localPosition = {0.0f, 0.12f, 0.0f};
+        spawn.transform.SetLocalPosition({0.0f, 0.12f, 0.0f});
         layout.cells.push_back({cell, spawn, tile});
     }
 }

@@ -103,7 +103,7 @@ const UpgradeSteps& StepsOf(const HeroAsset& hero, Stat stat) {
 void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayout& layout) {
     layout.showcase = scene.CreateObject("Showcase");
     GameObject& column = scene.CreateObject("Column");
-    column.transform.localPosition = kShowcasePosition;
+    column.transform.SetLocalPosition(kShowcasePosition);
     const float h = kShowcaseHeight;
     MakeMesh(scene, "ColumnStone", &column, Primitive::Cylinder, {0, h * 0.5f - 0.02f, 0},
              {1.5f, h * 0.5f, 1.5f}, {0.62f, 0.62f, 0.68f, 1.0f});
@@ -114,7 +114,7 @@ void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayo
     layout.column = column;
 
     GameObject& dust = scene.CreateObject("ColumnEffect");
-    dust.transform.localPosition = kShowcasePosition + glm::vec3(0.0f, 0.1f, 0.0f);
+    dust.transform.SetLocalPosition(kShowcasePosition + glm::vec3(0.0f, 0.1f, 0.0f));
     auto& columnEffect = dust.AddComponent<Platform::ParticleSystem>();
     columnEffect.settings = {
         .color = {0.75f, 0.68f, 0.55f, 1.0f},
@@ -130,7 +130,7 @@ void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayo
     layout.columnEffect = columnEffect;
 
     GameObject& sparkle = scene.CreateObject("UpgradeEffect");
-    sparkle.transform.localPosition = kShowcasePosition + glm::vec3(0.0f, h + 1.1f, 0.0f);
+    sparkle.transform.SetLocalPosition(kShowcasePosition + glm::vec3(0.0f, h + 1.1f, 0.0f));
     auto& upgradeEffect = sparkle.AddComponent<Platform::ParticleSystem>();
     upgradeEffect.settings = {
         .color = {1.0f, 0.85f, 0.3f, 1.0f},
@@ -146,8 +146,8 @@ void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayo
     auto controller = HeroFigureController(h);
     for (size_t i = 0; i < layout.figures.size(); ++i) {
         GameObject& figure = scene.CreateObject("HeroFigure" + std::to_string(i));
-        figure.transform.localPosition = kShowcasePosition + glm::vec3(0.0f, h, 0.0f);
-        figure.transform.localRotation = Platform::EulerToQuat({0.0f, 180.0f, 0.0f}); // facing the cameras
+        figure.transform.SetLocalPosition(kShowcasePosition + glm::vec3(0.0f, h, 0.0f));
+        figure.transform.SetLocalRotation(Platform::EulerToQuat({0.0f, 180.0f, 0.0f})); // facing the cameras
         auto& animator = figure.AddComponent<Platform::Animator>();
         animator.SetController(controller);
         BuildHeroModel(scene, figure, heroes.heroes[i].heroType);

@@ -126,7 +126,7 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     const glm::vec4 cloth(glm::mix(levelLook.color, look.tintColor, look.tint), 1.0f);
     const glm::vec4 dark(glm::vec3(cloth) * 0.7f, 1.0f);
     GameObject& rig = Part(scene, SoldierParts::Rig, root, {0, 0, 0});
-    rig.transform.localScale = glm::vec3(s);
+    rig.transform.SetLocalScale(glm::vec3(s));
     GameObject& torso = Part(scene, "Body", rig, {0, kHipHeight, 0});
     MakeMesh(scene, "Torso", &torso, Primitive::Capsule, {0, 0.3f, 0}, {0.52f, 0.36f, 0.45f}, cloth);
     GameObject& head = Part(scene, "Head", torso, {0, 0.62f, 0});
@@ -139,7 +139,7 @@ void BuildSoldier(GameObject& root, const Assets& assets, Side side, int level) 
     GameObject& swordArm = Part(scene, SoldierParts::SwordArm, torso, kShoulder);
     MakeMesh(scene, "SleeveR", &swordArm, Primitive::Capsule, {0, -0.22f, 0}, {0.15f, 0.24f, 0.15f}, cloth);
     GameObject& hand = Part(scene, "Hand", swordArm, {0, -kArmLength, 0});
-    hand.transform.localRotation = Platform::EulerToQuat({kSwordTilt, 0, kSwordInward});
+    hand.transform.SetLocalRotation(Platform::EulerToQuat({kSwordTilt, 0, kSwordInward}));
     MakeMesh(scene, "Sword", &hand, Primitive::Box, {0, -0.42f, 0}, {0.07f, 0.8f, 0.1f}, kSteel);
     for (const char* name : {"LegL", "LegR"}) {
         GameObject& leg = Part(scene, name, rig, {name[3] == 'L' ? -0.13f : 0.13f, 0.45f, 0});

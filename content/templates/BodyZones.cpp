@@ -8,7 +8,7 @@ namespace Content {
 Platform::GameObject& Part(Platform::Scene& scene, const std::string& name, Platform::GameObject& parent,
                            glm::vec3 at) {
     Platform::GameObject& part = scene.CreateObject(name, &parent);
-    part.transform.localPosition = at;
+    part.transform.SetLocalPosition(at);
     return part;
 }
 

@@ -83,7 +83,7 @@ void BuildDummy(GameObject& root, float hitPoints) {
     MakeMesh(scene, "Head", &figure, Primitive::Sphere, {0, 1.35f, 0}, glm::vec3(0.38f), kSack);
     MakeMesh(scene, "Target", &figure, Primitive::Cylinder, {0, 0.78f, 0.24f}, {0.26f, 0.02f, 0.26f}, kRope)
         .transform()
-        .localRotation = Platform::EulerToQuat({90, 0, 0});
+        .SetLocalRotation(Platform::EulerToQuat({90, 0, 0}));
 
     AddHitZone(scene, "HitHead", figure, {0, 1.35f, 0}, glm::vec3(0.45f), HitBoxType::Head,
                Layers::EnemyHitBox, health);

@@ -52,13 +52,13 @@ public:
 
     GameObject& Node(const std::string& name, GameObject& parent, glm::vec3 at) {
         GameObject& node = scene_.CreateObject(name, &parent);
-        node.transform.localPosition = at;
+        node.transform.SetLocalPosition(at);
         return node;
     }
     GameObject& Mesh(const std::string& name, GameObject& parent, Primitive mesh, glm::vec3 at,
                      glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3(0.0f)) {
         GameObject& object = MakeMesh(scene_, name, &parent, mesh, at, size, color).gameObject();
-        object.transform.localRotation = Platform::EulerToQuat(euler);
+        object.transform.SetLocalRotation(Platform::EulerToQuat(euler));
         return object;
     }
 
@@ -117,7 +117,7 @@ void DressKnight(ModelBuilder& b, const Rig& r, const Palette& p) {
     b.Mesh("Guard", *r.handR, Primitive::Box, {0, 0, 0.08f}, {0.3f, 0.06f, 0.06f}, p.trim);
     // Held before the forearm, its face to the front and turned a little outward.
     GameObject& shield = b.Node("ShieldMount", *r.handL, {-0.04f, 0.12f, 0.14f});
-    shield.transform.localRotation = Platform::EulerToQuat({0, -20, 0});
+    shield.transform.SetLocalRotation(Platform::EulerToQuat({0, -20, 0}));
     b.Mesh("Shield", shield, Primitive::Box, {0, 0, 0}, {0.44f, 0.62f, 0.07f}, {0.22f, 0.34f, 0.86f, 1});
     b.Mesh("ShieldCross", shield, Primitive::Box, {0, 0.02f, 0.04f}, {0.08f, 0.44f, 0.02f}, p.trim);
     b.Mesh("ShieldBar", shield, Primitive::Box, {0, 0.1f, 0.04f}, {0.3f, 0.08f, 0.02f}, p.trim);
@@ -202,7 +202,7 @@ GameObject& BuildHeroModel(Platform::Scene& scene, GameObject& root, HeroType ty
     const Palette palette = PaletteOf(type);
     const float width = type == HeroType::Ninja ? 0.9f : type == HeroType::DragonKinght ? 1.1f : 1.0f;
     const Rig rig = BuildBody(b, root, palette, width);
-    if (type == HeroType::DragonKinght) rig.turn->transform.localScale = glm::vec3(1.08f);
+    if (type == HeroType::DragonKinght) rig.turn->transform.SetLocalScale(glm::vec3(1.08f));
     switch (type) {
     case HeroType::Kinght:
         DressKnight(b, rig, palette);

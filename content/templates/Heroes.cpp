@@ -191,7 +191,7 @@ GameObject& AddFire(Platform::Scene& scene, GameObject& root) {
     };
     auto& ring = MakeMesh(scene, "FireRing", &fire, Primitive::Cylinder, {0, 0, 0}, {3.4f, 0.02f, 3.4f},
                           {1.0f, 0.35f, 0.05f, 0.55f});
-    ring.gameObject().transform.localPosition = {0, -0.08f, 0};
+    ring.gameObject().transform.SetLocalPosition({0, -0.08f, 0});
     fire.SetActive(false);
     return fire;
 }
@@ -230,7 +230,7 @@ void BuildHero(GameObject& root, const HeroAsset& hero, const HeroControlsAsset&
 
     // The same figure as in the store, a size larger than any soldier, over a gold ring.
     GameObject& model = BuildHeroModel(scene, root, hero.heroType);
-    model.transform.localScale *= kScale;
+    model.transform.SetLocalScale(model.transform.localScale() * kScale);
     MakeMesh(scene, "HeroRing", &root, Primitive::Cylinder, {0, 0.02f, 0}, {1.2f, 0.01f, 1.2f},
              {1.0f, 0.85f, 0.3f, 0.8f});
     GameObject& head = *model.FindChild(kRig.head);

@@ -13,7 +13,7 @@ using Platform::Primitive;
 GameObject& BuildSoldierModel(Platform::Scene& scene, GameObject& root, int level, const SoldierLook& look,
                               glm::vec4 trim) {
     GameObject& model = scene.CreateObject("Model", &root);
-    model.transform.localScale = glm::vec3(look.scale);
+    model.transform.SetLocalScale(glm::vec3(look.scale));
     const glm::vec4 body(look.color, 1.0f);
     MakeMesh(scene, "Body", &model, Primitive::Capsule, {0, 0.75f, 0}, {0.55f, 0.42f, 0.55f}, body);
     MakeMesh(scene, "Head", &model, Primitive::Sphere, {0, 1.42f, 0}, {0.38f, 0.38f, 0.38f},

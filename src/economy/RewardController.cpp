@@ -64,7 +64,7 @@ Platform::Sequence RewardController::Spawn(const Platform::Template& prefab,
         Platform::GameObject& made =
             scene().Instantiate(prefab, point.transform.position(), point.transform.rotation());
         made.SetParent(&point, true);
-        scene().tweens().Scale(made, made.transform.localScale, kGrow).From(0.0f);
+        scene().tweens().Scale(made, made.transform.localScale(), kGrow).From(0.0f);
         spawned.push_back(made.GetComponent<Coin>());
         ++d;
         co_await Platform::WaitUntil(begin + kSpawnInterval * static_cast<double>(d));

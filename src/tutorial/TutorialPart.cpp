@@ -41,7 +41,7 @@ void TutorialPart::Start() {
         return;
     }
     // From nothing to the open scale, whatever scale the scene gave it.
-    background->transform.localScale = kOpenScale;
+    background->transform.SetLocalScale(kOpenScale);
     Platform::Handle<TutorialPart> self(*this);
     scene().tweens().Scale(*background, kOpenScale, kPopUp).From(0.0f).OnComplete([self] {
         if (TutorialPart* part = self.Get()) part->PartOpen();

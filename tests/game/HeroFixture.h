@@ -66,7 +66,7 @@ protected:
         Platform::GameObject& hips = *Hero().FindChild("HitHips");
         Platform::GameObject& blade = scene().CreateObject("TestBlade");
         blade.layer = Content::Layers::EnemyWeapon;
-        blade.transform.localPosition = hips.transform.position();
+        blade.transform.SetLocalPosition(hips.transform.position());
         auto& volume = blade.AddComponent<Platform::BoxCollider>();
         volume.isTrigger = true;
         volume.size = glm::vec3(0.3f);

@@ -102,8 +102,8 @@ protected:
         engine.LoadSceneNow(0);
         return *engine.scene();
     }
-    // Frames of virtual time; after each, the scene's physics world and crowd must agree with
-    // their own records.
+    // Frames of virtual time; after each, the scene, its physics world and its crowd must agree
+    // with their own records.
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) {
             engine.Frame(kFrame);
@@ -112,6 +112,7 @@ protected:
     }
     void ExpectWorldsConsistent() const {
         if (!engine.scene()) return;
+        EXPECT_EQ(scene().Validate(), "") << "scene after frame " << frame();
         if (PhysicsSystem* physics = scene().FindSystem<PhysicsSystem>()) {
             EXPECT_EQ(physics->world().Validate(), "") << "physics after frame " << frame();
         }

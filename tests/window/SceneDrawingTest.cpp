@@ -34,7 +34,7 @@ void Showcase(Scene& scene) {
     held.gameObject().GetComponent<WorldLabel>()->height = 1.6f;
     held.gameObject().GetComponent<WorldLabel>()->color = kLabel;
     GameObject& burst = scene.CreateObject("Burst");
-    burst.transform.localPosition = {-4.5f, 2.5f, 1.5f};
+    burst.transform.SetLocalPosition({-4.5f, 2.5f, 1.5f});
     ParticleSystem& sparks = burst.AddComponent<ParticleSystem>();
     sparks.settings.color = kSpark;
     sparks.settings.playOnAwake = true;
@@ -197,7 +197,7 @@ TEST(SceneDrawing, CoverImageOpensLikeAnIris) {
             AddCamera(scene, {0, 0, -5}, {0, 0, 0}, light);
             GameObject& cover = AddUi(scene, "Cover", nullptr, {0.5f, 0.5f}, {0, 0}, {0, 0});
             cover.GetComponent<UiRect>()->stretch = true;
-            cover.transform.localScale = glm::vec3(c.scale);
+            cover.transform.SetLocalScale(glm::vec3(c.scale));
             AddImage(cover, {0, 0, 0, 1}, UiImage::Shape::Cover);
         });
         const Image image = Shoot(s.engine, "cover_" + std::to_string(static_cast<int>(c.scale)), 2);

@@ -84,7 +84,7 @@ inline Image Shoot(Engine& engine, const std::string& name, int frames = 4,
 
 inline Camera& AddCamera(Scene& scene, glm::vec3 position, glm::vec3 target, glm::vec4 background) {
     GameObject& o = scene.CreateObject("MainCamera");
-    o.transform.localPosition = position;
+    o.transform.SetLocalPosition(position);
     o.transform.LookAt(target);
     Camera& camera = o.AddComponent<Camera>();
     camera.background = background;
@@ -95,8 +95,8 @@ inline MeshRenderer& AddMesh(Scene& scene, const std::string& name, Primitive me
                              glm::vec4 color, glm::vec3 scale = glm::vec3(1.0f),
                              GameObject* parent = nullptr) {
     GameObject& o = scene.CreateObject(name, parent);
-    o.transform.localPosition = position;
-    o.transform.localScale = scale;
+    o.transform.SetLocalPosition(position);
+    o.transform.SetLocalScale(scale);
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.mesh = mesh;
     r.SetSharedMaterial(MakeMaterial(name, color));

@@ -54,6 +54,14 @@ void Collider::MakeBody() {
     SyncToBody(physics.world());
 }
 
+void Collider::OnEnable() {
+    if (body_) PhysicsSystem::Of(scene()).Recheck(*this);
+}
+
+void Collider::OnDisable() {
+    if (body_) PhysicsSystem::Of(scene()).Recheck(*this);
+}
+
 void Collider::OnDestroy() {
     if (!body_) return;
     PhysicsSystem& physics = PhysicsSystem::Of(scene());
@@ -76,7 +84,7 @@ void Collider::SyncToBody(PhysicsWorld& world) {
     }
     // Unmoved bodies are left alone so a still scene costs nothing per step. A simulated body
     // last wrote its own transform, so a difference means code moved it.
-    const Transform::Pose pose = transform().WorldPose();
+    const Transform::Pose& pose = transform().WorldPose();
     if (pose.position != lastPosition_ || pose.rotation != lastRotation_) {
         world.SetPose(body_, pose.position, pose.rotation);
         lastPosition_ = pose.position;

@@ -25,6 +25,8 @@ public:
     virtual ShapeDesc Shape() const = 0;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

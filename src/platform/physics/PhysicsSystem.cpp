@@ -25,21 +25,40 @@ Collider* PhysicsSystem::ColliderOfBody(BodyId body) const {
 void PhysicsSystem::Register(Collider& collider) {
     collider.systemIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    poseSlots_.push_back(collider.transform().poseSlot());
+    recheck_.push_back(1);
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
     const size_t index = collider.systemIndex_;
+    assert(index < colliders_.size() && colliders_[index] == &collider &&
+           "a collider the physics does not hold");
     if (index >= colliders_.size() || colliders_[index] != &collider) return;
     colliders_[index] = colliders_.back();
+    poseSlots_[index] = poseSlots_.back();
+    recheck_[index] = recheck_.back();
     colliders_[index]->systemIndex_ = index;
     colliders_.pop_back();
+    poseSlots_.pop_back();
+    recheck_.pop_back();
+}
+
+void PhysicsSystem::Recheck(const Collider& collider) {
+    const size_t index = collider.systemIndex_;
+    if (index < colliders_.size() && colliders_[index] == &collider) recheck_[index] = 1;
 }
 
 void PhysicsSystem::SyncColliders() {
-    // Only the bodies change here: the soldiers' deep rigs share their parents' world poses.
-    Scene::FrozenPoses frozen(scene_);
-    for (Collider* collider : colliders_)
-        collider->SyncToBody(world_);
+    // Only the colliders whose transforms moved since the last sync (and those enabled or
+    // disabled meanwhile) are looked at; the walk reads the pose array's change marks in order.
+    WorldPoses& poses = scene_.poses();
+    const std::uint32_t since = syncedAt_;
+    syncedAt_ = poses.Mark();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!recheck_[i] && !poses.MovedSince(poseSlots_[i], since)) continue;
+        recheck_[i] = 0;
+        colliders_[i]->SyncToBody(world_);
+    }
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneSystem.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -36,6 +37,8 @@ private:
     friend class Collider;
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    // The collider was enabled or disabled: it is synced at the next sync whatever its pose.
+    void Recheck(const Collider& collider);
     void DeliverEvents();
 
     Scene& scene_;
@@ -43,6 +46,11 @@ private:
     PhysicsWorld world_;
     // Every collider with a body, for the syncs around a step; each knows its own place here.
     std::vector<Collider*> colliders_;
+    // Beside colliders_, by the same index: the pose slot of each one's transform, and whether
+    // it is to be synced whatever its pose says (new, enabled or disabled since the last sync).
+    std::vector<std::uint32_t> poseSlots_;
+    std::vector<unsigned char> recheck_;
+    std::uint32_t syncedAt_ = 0; // the pose array's mark at the last sync
     std::vector<ContactEvent> delivering_;
     bool inDelivery_ = false; // components are hearing the step's events
 };

@@ -7,7 +7,9 @@
 #include "platform/scene/Sequence.h"
 
 #include <functional>
-#include <glm/glm.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <type_traits>
 
 namespace Platform {
 
@@ -42,7 +44,7 @@ public:
     bool IsActiveAndEnabled() const;
     // Its start step has run: from then on it hears frames, steps and notifications.
     bool hasStarted() const { return started_; }
-    // False once the class turned out to ignore trigger (or contact) stays.
+    // Whether the class overrides the trigger (or contact) stay.
     bool HearsTriggerStay() const { return hooks_ & kTriggerStayHook; }
     bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
 
@@ -59,22 +61,22 @@ public:
     // first frame in which the component is active and enabled.
     virtual void Awake() {}
     virtual void Start() {}
-    // A class that does not override a frame hook runs this default once; from then on the
-    // scene leaves the component out of that phase.
-    virtual void Update() { hooks_ &= ~kUpdateHook; }
-    virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
-    virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
+    // The frame hooks and the stays are called only on classes that override them: which ones a
+    // class overrides is read from its type when it is added (see HooksOf), so calling the base
+    // class's hook from an override is harmless.
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    // As with the frame hooks, a class without these hears no more stays once it ran the default.
-    virtual void OnTriggerStay(Collider& /*other*/) { hooks_ &= ~kTriggerStayHook; }
+    virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) { hooks_ &= ~kCollisionStayHook; }
+    virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerDrag(const PointerEvent&) {}
@@ -85,8 +87,23 @@ private:
     friend class Scene;
     static constexpr unsigned char kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4,
                                    kTriggerStayHook = 8, kCollisionStayHook = 16;
+    // The hooks that T or a class between it and Component overrides. A hook an override
+    // declares private or protected cannot be seen from here and fails to compile: hooks are public.
+    template <class T> static constexpr unsigned char HooksOf() {
+        unsigned char hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            hooks |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            hooks |= kLateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+            hooks |= kTriggerStayHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>)
+            hooks |= kCollisionStayHook;
+        return hooks;
+    }
     GameObject* owner_ = nullptr;
-    unsigned char hooks_ = 0xFF; // hooks it may have: cleared by the defaults above
+    unsigned char hooks_ = 0; // the hooks its class overrides, set when it is added
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -6,9 +6,8 @@
 
 namespace Platform {
 
-GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(scene) {
-    transform.frozen_ = &scene.frozenPoses_;
-}
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), transform(*this, scene.poses_), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 
@@ -45,15 +44,17 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
-    transform.parent_ = parent_ ? &parent_->transform : nullptr;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
+    transform.SetParent(parent_ ? &parent_->transform : nullptr);
     RefreshActiveInHierarchy();
     if (keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
+        glm::vec3 scale = transform.localScale();
         for (int axis = 0; axis < 3; ++axis)
-            if (parentScale[axis] != 0.0f) transform.localScale[axis] = worldScale[axis] / parentScale[axis];
+            if (parentScale[axis] != 0.0f) scale[axis] = worldScale[axis] / parentScale[axis];
+        transform.SetLocalScale(scale);
     }
     // Into or out of an inactive parent is a deactivation or an activation.
     if (activeInHierarchy() != wasActive) scene_.OnActivation(*this, !wasActive);

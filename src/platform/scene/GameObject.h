@@ -20,7 +20,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
-    Transform transform{*this};
+    Transform transform;
     // When set, every change of the active flag shows in the trace as "panel NAME on|off".
     std::string traceName;
 
@@ -41,6 +41,7 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->hooks_ = Component::HooksOf<T>();
         Attach(std::move(component));
         return ref;
     }

@@ -1,8 +1,24 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 namespace Platform {
+
+class Scene::InPhase {
+public:
+    InPhase(Scene& scene, Phase phase) : scene_(scene) {
+        assert(scene.phase_ == Phase::None && "a scene phase run inside another one");
+        scene_.phase_ = phase;
+    }
+    ~InPhase() { scene_.phase_ = Phase::None; }
+    InPhase(const InPhase&) = delete;
+    InPhase& operator=(const InPhase&) = delete;
+
+private:
+    Scene& scene_;
+};
 
 Scene::Scene(SceneHost& host, int buildIndex)
     : host_(host), buildIndex_(buildIndex), scheduler_(host.time().time, host.time().frameCount),
@@ -28,10 +44,11 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
+    assert((!parent || &parent->scene() == this) && "a parent from another scene");
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject& object = *objects_.back();
     object.parent_ = parent;
-    object.transform.parent_ = parent ? &parent->transform : nullptr;
+    object.transform.parent_ = parent ? &parent->transform : nullptr; // its pose is stale from the start
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;
@@ -59,9 +76,9 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
 
 void Scene::OnComponentAdded(Component& component) {
     components_.push_back(&component);
-    fixedUpdaters_.push_back(&component);
-    updaters_.push_back(&component);
-    lateUpdaters_.push_back(&component);
+    if (component.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&component);
+    if (component.hooks_ & Component::kUpdateHook) updaters_.push_back(&component);
+    if (component.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&component);
     for (auto& [key, index] : typeIndex_)
         if (index.matches(&component)) index.members.push_back(&component);
     if (building_ > 0)
@@ -114,12 +131,14 @@ void Scene::OnActivation(GameObject& object, bool becameActive) {
 }
 
 void Scene::Destroy(GameObject& object) {
+    assert(&object.scene() == this && "an object of another scene");
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     pendingDestroy_.push_back(&object);
 }
 
 void Scene::Destroy(GameObject& object, float delay) {
+    assert(&object.scene() == this && "an object of another scene");
     if (delay <= 0.0f) return Destroy(object);
     delayedDestroy_.push_back({Handle<GameObject>(object), host_.time().time + delay});
 }
@@ -137,6 +156,7 @@ GameObject* Scene::FindIncludingInactive(const std::string& name) const {
 }
 
 void Scene::Awaken() {
+    assert(!live_ && "a scene awoken twice");
     live_ = true;
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
@@ -167,32 +187,24 @@ template <class F> void Scene::ForEachRunnable(F&& call) {
     }
 }
 
-template <class F> void Scene::RunPhase(std::vector<Component*>& list, unsigned char hook, F&& call) {
+template <class F> void Scene::RunPhase(const std::vector<Component*>& list, F&& call) {
     // Components added meanwhile wait for the next phase, as do those enabled meanwhile.
     const size_t count = list.size();
-    bool dropped = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!(c->hooks_ & hook)) {
-            dropped = true;
-            continue;
-        }
-        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
-            call(*c);
-            if (!(c->hooks_ & hook)) dropped = true;
-        }
+        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
     }
-    if (dropped) std::erase_if(list, [hook](Component* c) { return !(c->hooks_ & hook); });
 }
 
 void Scene::RunFixedStep() {
+    const InPhase phase(*this, Phase::FixedStep);
     {
         ProfileScope timer(profile_ ? &profile_->starts : nullptr);
         RunStarts();
     }
     {
         ProfileScope timer(profile_ ? &profile_->fixedComponents : nullptr);
-        RunPhase(fixedUpdaters_, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
+        RunPhase(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) {
         ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).fixedStep : nullptr);
@@ -201,13 +213,14 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::RunUpdate() {
+    const InPhase phase(*this, Phase::Update);
     {
         ProfileScope timer(profile_ ? &profile_->starts : nullptr);
         RunStarts();
     }
     {
         ProfileScope timer(profile_ ? &profile_->updateComponents : nullptr);
-        RunPhase(updaters_, Component::kUpdateHook, [](Component& c) { c.Update(); });
+        RunPhase(updaters_, [](Component& c) { c.Update(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) {
         ProfileScope timer(profile_ ? &profile_->Of(systems_[i].get()).update : nullptr);
@@ -216,8 +229,9 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunLateUpdate() {
+    const InPhase phase(*this, Phase::LateUpdate);
     ProfileScope timer(profile_ ? &profile_->lateComponents : nullptr);
-    RunPhase(lateUpdaters_, Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
+    RunPhase(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunQuit() {
@@ -234,6 +248,7 @@ void Scene::RunPause(bool paused) {
 }
 
 void Scene::FlushDestroyed() {
+    const InPhase phase(*this, Phase::Destruction);
     const double now = host_.time().time;
     for (auto& d : delayedDestroy_)
         if (GameObject* o = d.object.Get(); o && now + kTimeEpsilon >= d.at) Destroy(*o);
@@ -283,6 +298,109 @@ void Scene::FlushDestroyed() {
             if (!c->destroyed_) return false;
         return true;
     });
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+namespace {
+
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+// A list that should hold the members of `all` that `keep` picks, in the order of `all`.
+template <class Keep>
+bool IsOrderedSubset(const std::vector<Component*>& list, const std::vector<Component*>& all, Keep keep) {
+    size_t at = 0;
+    for (Component* c : list) {
+        while (at < all.size() && all[at] != c)
+            ++at;
+        if (at == all.size() || !keep(c)) return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string Scene::Validate() const {
+    if (phase_ != Phase::None) return "validated inside a phase";
+    if (const char* problem = poses_.Problem()) return std::string("pose slots: ") + problem;
+    if (const char* problem = ObjectSlots::Problem()) return std::string("object slots: ") + problem;
+    if (poses_.HeldCount() != objects_.size()) return "pose slots held and objects differ in number";
+    std::vector<unsigned char> slotSeen(poses_.SlotCount(), 0);
+    size_t roots = 0, liveComponents = 0;
+    for (const auto& owned : objects_) {
+        const GameObject& o = *owned;
+        const std::string who = "\"" + o.name + "\": ";
+        if (&o.scene_ != this) return who + "belongs to another scene";
+        if (ObjectSlots::Find(o.id()) != &o) return who + "its id does not lead back to it";
+        const Transform& t = o.transform;
+        if (!poses_.Holds(t.slot_) || slotSeen[t.slot_]++) return who + "its pose slot is not its own";
+        if (t.parent_ != (o.parent_ ? &o.parent_->transform : nullptr))
+            return who + "transform parent differs";
+        const auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
+        if (std::count(siblings.begin(), siblings.end(), &o) != 1)
+            return who + "not once among its parent's children";
+        if (!o.parent_) ++roots;
+        for (const GameObject* child : o.children_)
+            if (child->parent_ != &o) return who + "a child names another parent";
+        const bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        if (active != o.activeInHierarchy_) return who + "active in hierarchy is out of date";
+        // Below a transform whose pose and matrix are both stale everything is stale; what is
+        // fresh is what the transform gives now, from its parent's values, which are fresh too.
+        const Transform* p = t.parent_;
+        if (poses_.AllStale(t.slot_))
+            for (const GameObject* child : o.children_)
+                if (!poses_.AllStale(child->transform.slot_)) return who + "something fresh below all stale";
+        if (!poses_.MatrixStale(t.slot_)) {
+            if (p && poses_.MatrixStale(p->slot_)) return who + "a fresh matrix below a stale one";
+            const glm::mat4 expected = p ? poses_.MatrixAt(p->slot_) * t.LocalMatrix() : t.LocalMatrix();
+            if (!SameBits(expected, poses_.MatrixAt(t.slot_)))
+                return who + "its cached matrix is out of date";
+        }
+        if (!poses_.PoseStale(t.slot_)) {
+            if (p && (poses_.MatrixStale(p->slot_) || poses_.PoseStale(p->slot_)))
+                return who + "a fresh pose below a stale one";
+            const WorldPoses::Pose expected =
+                p ? WorldPoses::Pose{glm::vec3(poses_.MatrixAt(p->slot_) * glm::vec4(t.localPosition_, 1.0f)),
+                                     poses_.PoseAt(p->slot_).rotation * t.localRotation_,
+                                     poses_.PoseAt(p->slot_).scale * t.localScale_}
+                  : WorldPoses::Pose{t.localPosition_, t.localRotation_, t.localScale_};
+            const WorldPoses::Pose& cached = poses_.PoseAt(t.slot_);
+            if (!SameBits(expected.position, cached.position) ||
+                !SameBits(expected.rotation, cached.rotation) || !SameBits(expected.scale, cached.scale))
+                return who + "its cached pose is out of date";
+        }
+        for (const auto& c : o.components_) {
+            if (c->owner_ != &o) return who + "a component names another owner";
+            if (ObjectSlots::Find(c->id()) != c.get())
+                return who + "a component's id does not lead back to it";
+            if (!c->destroyed_) ++liveComponents;
+        }
+    }
+    if (roots != roots_.size()) return "the roots list holds objects that are not roots";
+    if (liveComponents != components_.size()) return "the component list and the objects' components differ";
+    auto alive = [](const Component* c) { return !c->destroyed_; };
+    if (!std::all_of(components_.begin(), components_.end(), alive)) return "a destroyed component is listed";
+    auto with = [](unsigned char hook) {
+        return [hook](const Component* c) { return (c->hooks_ & hook) != 0; };
+    };
+    if (!IsOrderedSubset(fixedUpdaters_, components_, with(Component::kFixedUpdateHook)))
+        return "the physics-step list is not the components with that hook, in order";
+    if (!IsOrderedSubset(updaters_, components_, with(Component::kUpdateHook)))
+        return "the frame-update list is not the components with that hook, in order";
+    if (!IsOrderedSubset(lateUpdaters_, components_, with(Component::kLateUpdateHook)))
+        return "the late-update list is not the components with that hook, in order";
+    for (const auto& [key, index] : typeIndex_)
+        if (!IsOrderedSubset(index.members, components_, index.matches)) return "a type index is out of step";
+    for (const Component* c : pendingStart_)
+        if (c->started_ || c->destroyed_) return "a started or destroyed component waits to start";
+    for (const GameObject* o : pendingDestroy_)
+        if (!o->destroyRequested_) return "an object waits for destruction nobody asked for";
+    return {};
 }
 
 } // namespace Platform

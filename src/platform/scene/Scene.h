@@ -96,26 +96,12 @@ public:
     void RunQuit();
     void RunPause(bool paused);
     void FlushDestroyed();
-    // While one lives, every transform computes its world matrix, rotation and scale once and
-    // then answers from memory: for passes that read many poses of deep hierarchies and move
-    // nothing (the physics step's sync of colliders to bodies).
-    class FrozenPoses {
-    public:
-        explicit FrozenPoses(Scene& scene) : scene_(scene), outer_(scene.frozenPoses_) {
-            if (!outer_)
-                scene_.frozenPoses_ =
-                    ++scene_.poseFreezes_ == 0 ? ++scene_.poseFreezes_ : scene_.poseFreezes_;
-        }
-        ~FrozenPoses() { scene_.frozenPoses_ = outer_; }
-        FrozenPoses(const FrozenPoses&) = delete;
-        FrozenPoses& operator=(const FrozenPoses&) = delete;
-
-    private:
-        Scene& scene_;
-        unsigned outer_;
-    };
-    // The number of the current freeze, 0 when poses are live.
-    unsigned frozenPoses() const { return frozenPoses_; }
+    // The world poses of every transform in the scene, by pose slot.
+    WorldPoses& poses() { return poses_; }
+    // Checks that the scene's own records agree: objects and their parents' child lists, the
+    // component lists and their subsets, the pose slots and the poses read from the cache, and
+    // the object ids. The first disagreement found, in words; empty when all agree. For tests.
+    std::string Validate() const;
     // Set by the engine for each frame: where the phases and systems record their time.
     void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
@@ -140,19 +126,25 @@ private:
     void AwakenComponent(Component& component);
     void DestroyNow(GameObject& object);
     template <class F> void ForEachRunnable(F&& call);
-    // Calls `call` on the runnable members of a frame phase's list, in creation order, and
-    // drops those whose class turned out not to have the phase's hook.
-    template <class F> void RunPhase(std::vector<Component*>& list, unsigned char hook, F&& call);
+    // Calls `call` on the runnable members of a frame phase's list, in creation order.
+    template <class F> void RunPhase(const std::vector<Component*>& list, F&& call);
+
+    // The phase running now: a phase asked for inside another (a frame update that runs the
+    // late updates, say) is a fault of the caller.
+    enum class Phase : unsigned char { None, FixedStep, Update, LateUpdate, Destruction };
+    class InPhase;
 
     SceneHost& host_;
     int buildIndex_;
     bool live_ = false;
+    Phase phase_ = Phase::None;
     int building_ = 0; // templates being filled: creation steps wait until they are complete
     std::vector<GameObject*> filledWhileBuilding_; // objects that got components meanwhile
+    WorldPoses poses_; // before the objects: their transforms give their slots back
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
-    // Subsets of components_, in its order: those that may have each frame hook.
+    // Subsets of components_, in its order: those whose class overrides each frame hook.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
@@ -168,8 +160,6 @@ private:
     std::vector<SceneSystem*> systemIndex_; // by TypeKey: the keys are small and dense
     Random effectsRandom_;
     FrameProfile* profile_ = nullptr;
-    unsigned frozenPoses_ = 0;
-    unsigned poseFreezes_ = 0;
 };
 
 } // namespace Platform

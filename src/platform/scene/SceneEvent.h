@@ -4,7 +4,6 @@
 #include "platform/core/Handle.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -12,25 +11,25 @@ namespace Platform {
 class SceneEvent {
 public:
     void AddListener(const Object& owner, std::function<void()> listener) {
-        listeners_.push_back({owner.LifeToken(), std::move(listener)});
+        listeners_.push_back({owner.id(), std::move(listener)});
     }
     // Calls every listener whose owner still lives, in the order they were added.
     // Listeners added during the call run from the next call on.
     void Invoke() {
         const size_t count = listeners_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (listeners_[i].owner.expired()) continue;
+            if (!ObjectSlots::Alive(listeners_[i].owner)) continue;
             std::function<void()> call = listeners_[i].call; // the list may grow meanwhile
             call();
         }
-        std::erase_if(listeners_, [](const Listener& l) { return l.owner.expired(); });
+        std::erase_if(listeners_, [](const Listener& l) { return !ObjectSlots::Alive(l.owner); });
     }
     size_t ListenerCount() const { return listeners_.size(); }
     void RemoveAllListeners() { listeners_.clear(); }
 
 private:
     struct Listener {
-        std::weak_ptr<const bool> owner;
+        ObjectId owner;
         std::function<void()> call;
     };
     std::vector<Listener> listeners_;

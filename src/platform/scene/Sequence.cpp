@@ -50,7 +50,7 @@ std::uint32_t Scheduler::Add(Component& owner, Sequence::HandleType coroutine, s
         entries_.emplace_back();
     }
     Entry& e = entries_[index];
-    e = Entry{&owner, owner.LifeToken(), coroutine, std::move(action), wakeAt, false, false, kNone, kNone};
+    e = Entry{&owner, owner.id(), coroutine, std::move(action), wakeAt, false, false, kNone, kNone};
     auto [first, isNew] = firstOfOwner_.try_emplace(&owner, index);
     if (!isNew) {
         e.nextOfOwner = first->second;
@@ -117,7 +117,7 @@ void Scheduler::Run() {
         const std::uint32_t index = order_[i];
         Entry& e = entries_[index];
         if (e.finished) continue;
-        if (e.ownerLife.expired()) {
+        if (!ObjectSlots::Alive(e.ownerId)) {
             Finish(e);
             continue;
         }

@@ -5,6 +5,7 @@
 //   StartSequence(IE_Battle());
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/Handle.h"
 
 #include "platform/core/Time.h"
 
@@ -104,7 +105,7 @@ private:
     static constexpr std::uint32_t kNone = ~0u;
     struct Entry {
         Component* owner = nullptr;
-        std::weak_ptr<const bool> ownerLife;
+        ObjectId ownerId;
         Sequence::HandleType coroutine; // empty for a delayed call
         std::function<void()> action;
         double wakeAt = 0.0;

@@ -4,6 +4,7 @@
 #include "platform/scene/Scene.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -47,73 +48,90 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
+Transform::Transform(GameObject& owner, WorldPoses& poses)
+    : poses_(poses), slot_(poses.Add()), owner_(owner) {}
+
+Transform::~Transform() {
+    poses_.Remove(slot_);
+}
+
+namespace {
+
+// Bit for bit: a write of the same value (a rest pose held still) changes nothing downstream.
+template <class V> bool Same(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+} // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    if (Same(position, localPosition_)) return;
+    localPosition_ = position;
+    Moved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    if (Same(rotation, localRotation_)) return;
+    localRotation_ = rotation;
+    Moved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    if (Same(scale, localScale_)) return;
+    localScale_ = scale;
+    Moved();
+}
+
+void Transform::SetParent(Transform* parent) {
+    parent_ = parent;
+    Moved();
+}
+
+void Transform::Moved() {
+    if (poses_.AllStale(slot_)) return;
+    poses_.MarkStale(slot_);
+    for (GameObject* child : owner_.children())
+        child->transform.Moved();
+}
+
 glm::mat4 Transform::LocalMatrix() const {
     // Translation, then rotation, then scale, written out: the columns of the rotation scaled,
     // and the position as the last column.
-    const glm::mat3 r = glm::mat3_cast(localRotation);
-    return glm::mat4(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
-                     glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                     glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
-const Transform::Memo& Transform::Memoised(unsigned frozen) const {
-    if (memoEpoch_ == frozen) return memo_;
-    if (const Transform* p = parent()) {
-        const Memo& up = p->Memoised(frozen);
-        memo_.world = up.world * LocalMatrix();
-        memo_.rotation = up.rotation * localRotation;
-        memo_.scale = up.scale * localScale;
+const Transform::Pose& Transform::RefreshPose() const {
+    Pose& pose = poses_.PoseAt(slot_);
+    if (const Transform* p = parent_) {
+        const glm::mat4& above = p->Matrix();
+        const Pose& up = p->World();
+        pose.position = glm::vec3(above * glm::vec4(localPosition_, 1.0f));
+        pose.rotation = up.rotation * localRotation_;
+        pose.scale = up.scale * localScale_;
     } else {
-        memo_.world = LocalMatrix();
-        memo_.rotation = localRotation;
-        memo_.scale = localScale;
+        pose = {localPosition_, localRotation_, localScale_};
     }
-    memoEpoch_ = frozen;
-    return memo_;
+    poses_.MarkPoseFresh(slot_);
+    return pose;
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-    if (const unsigned frozen = Frozen()) return Memoised(frozen).world;
-    const Transform* p = parent();
-    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
-}
-
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+const glm::mat4& Transform::RefreshMatrix() const {
+    glm::mat4& matrix = poses_.MatrixAt(slot_);
+    matrix = parent_ ? parent_->Matrix() * LocalMatrix() : LocalMatrix();
+    poses_.MarkMatrixFresh(slot_);
+    return matrix;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    if (const unsigned frozen = Frozen()) return Memoised(frozen).rotation;
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
-    localRotation = p ? glm::inverse(p->rotation()) * world : world;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    if (const unsigned frozen = Frozen()) return Memoised(frozen).scale;
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
-}
-
-Transform::Pose Transform::WorldPose() const {
-    const Transform* p = parent();
-    if (!p) return {localPosition, localRotation, localScale};
-    if (const unsigned frozen = Frozen()) {
-        // Below a memoised parent the object's own values cost one product each.
-        const Memo& up = p->Memoised(frozen);
-        return {glm::vec3(up.world * glm::vec4(localPosition, 1.0f)), up.rotation * localRotation,
-                up.scale * localScale};
-    }
-    return {position(), rotation(), lossyScale()};
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -67,23 +67,23 @@ void Tween::Apply(float t) {
         break;
     }
     case Kind::LocalPosition:
-        tr.localPosition = glm::mix(from_, to_, t);
+        tr.SetLocalPosition(glm::mix(from_, to_, t));
         break;
     case Kind::Rotation:
         tr.SetRotation(glm::slerp(fromRot_, toRot_, t));
         break;
     case Kind::Scale:
-        tr.localScale = glm::mix(from_, to_, t);
+        tr.SetLocalScale(glm::mix(from_, to_, t));
         break;
     case Kind::PunchScale: {
         if (t >= 1.0f) {
-            tr.localScale = from_;
+            tr.SetLocalScale(from_);
             break;
         }
         // A damped swing: `vibrato` half-waves whose size falls off to zero.
         const float decay = std::pow(1.0f - t, 1.0f + (1.0f - std::min(elasticity_, 1.0f)) * 2.0f);
         const float wave = std::sin(t * glm::pi<float>() * static_cast<float>(std::max(1, vibrato_)));
-        tr.localScale = from_ + to_ * (wave * decay);
+        tr.SetLocalScale(from_ + to_ * (wave * decay));
         break;
     }
     }
@@ -128,7 +128,7 @@ Tween& TweenManager::MoveAxis(GameObject& target, int axis, float value, float d
 
 Tween& TweenManager::LocalMove(GameObject& target, const glm::vec3& local, float duration) {
     Tween& t = Add(Tween::Kind::LocalPosition, target, duration);
-    t.from_ = target.transform.localPosition;
+    t.from_ = target.transform.localPosition();
     t.to_ = local;
     return t;
 }
@@ -148,7 +148,7 @@ Tween& TweenManager::Scale(GameObject& target, float uniform, float duration) {
 
 Tween& TweenManager::Scale(GameObject& target, const glm::vec3& scale, float duration) {
     Tween& t = Add(Tween::Kind::Scale, target, duration);
-    t.from_ = target.transform.localScale;
+    t.from_ = target.transform.localScale();
     t.to_ = scale;
     return t;
 }
@@ -156,7 +156,7 @@ Tween& TweenManager::Scale(GameObject& target, const glm::vec3& scale, float dur
 Tween& TweenManager::PunchScale(GameObject& target, const glm::vec3& punch, float duration, int vibrato,
                                 float elasticity) {
     Tween& t = Add(Tween::Kind::PunchScale, target, duration);
-    t.from_ = target.transform.localScale;
+    t.from_ = target.transform.localScale();
     t.to_ = punch;
     t.vibrato_ = vibrato;
     t.elasticity_ = elasticity;

@@ -139,13 +139,13 @@ void Joystick::OnDisable() {
 }
 
 void PunchTween::Awake() {
-    baseScale_ = transform().localScale;
+    baseScale_ = transform().localScale();
 }
 
 void PunchTween::Restart() {
     ++restarts_;
     scene().tweens().Kill(gameObject(), Tween::Kind::PunchScale); // a move of the object goes on
-    transform().localScale = baseScale_;
+    transform().SetLocalScale(baseScale_);
     scene().tweens().PunchScale(gameObject(), punch, duration, vibrato, elasticity);
 }
 

@@ -165,7 +165,7 @@ bool Animator::Play(const std::string& stateName, float blendDuration) {
 }
 
 void Animator::AddEventListener(const Object& owner, std::function<void(const std::string&)> listener) {
-    listeners_.push_back({owner.LifeToken(), std::move(listener)});
+    listeners_.push_back({owner.id(), std::move(listener)});
 }
 
 void Animator::LateUpdate() {
@@ -184,8 +184,8 @@ void Animator::Bind() {
                 if (parts_[i].object.Get() == child) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
-                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition,
-                                  child->transform.localRotation});
+                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition(),
+                                  child->transform.localRotation()});
             }
             indices.push_back(index);
         }
@@ -200,8 +200,8 @@ void Animator::Bind() {
 void Animator::Unbind() {
     for (const Part& part : parts_) {
         if (GameObject* object = part.object.Get()) {
-            object->transform.localPosition = part.restPosition;
-            object->transform.localRotation = part.restRotation;
+            object->transform.SetLocalPosition(part.restPosition);
+            object->transform.SetLocalRotation(part.restRotation);
         }
     }
     parts_.clear();
@@ -280,11 +280,11 @@ bool Animator::FireEvents(float from, float to) {
     for (const Due& d : due) {
         const size_t count = listeners_.size();
         for (size_t i = 0; i < count; ++i) {
-            if (listeners_[i].owner.expired()) continue;
+            if (!ObjectSlots::Alive(listeners_[i].owner)) continue;
             auto call = listeners_[i].call; // the list may grow meanwhile
             call(d.name);
         }
-        std::erase_if(listeners_, [](const Listener& l) { return l.owner.expired(); });
+        std::erase_if(listeners_, [](const Listener& l) { return !ObjectSlots::Alive(l.owner); });
         if (entries_ != entry || controller_.get() != controller) return false;
     }
     return true;
@@ -363,8 +363,8 @@ void Animator::WritePose() const {
     for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
         GameObject* object = parts_[i].object.Get();
         if (!object) continue;
-        object->transform.localRotation = parts_[i].restRotation * pose_[i].rotation;
-        object->transform.localPosition = parts_[i].restPosition + pose_[i].position;
+        object->transform.SetLocalRotation(parts_[i].restRotation * pose_[i].rotation);
+        object->transform.SetLocalPosition(parts_[i].restPosition + pose_[i].position);
     }
 }
 

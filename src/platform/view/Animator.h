@@ -112,7 +112,7 @@ private:
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     struct Listener {
-        std::weak_ptr<const bool> owner;
+        ObjectId owner;
         std::function<void(const std::string&)> call;
     };
 

@@ -111,7 +111,7 @@ void GrowingDecal::Update() {
 void GrowingDecal::Apply() {
     // The cylinder mesh is 1 across and 2 high.
     const float across = 2.0f * currentRadius();
-    transform().localScale = {across, 0.5f * thickness, across};
+    transform().SetLocalScale({across, 0.5f * thickness, across});
 }
 
 } // namespace Platform

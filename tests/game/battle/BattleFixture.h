@@ -103,7 +103,7 @@ protected:
                 holder.name = "StrikerHolder";
                 holder.AddComponent<Platform::Rigidbody>().isKinematic = true;
                 GameObject& blade = holder.scene().CreateObject("Striker", &holder);
-                blade.transform.localPosition = reach;
+                blade.transform.SetLocalPosition(reach);
                 blade.layer = layer;
                 auto& volume = blade.AddComponent<Platform::BoxCollider>();
                 volume.isTrigger = true;
@@ -128,7 +128,7 @@ protected:
     }
     // Puts the blade's centre at `where`, armed or not.
     static void MoveBlade(Weapon& striker, glm::vec3 where) {
-        striker.gameObject().parent()->transform.SetPosition(where - striker.transform().localPosition);
+        striker.gameObject().parent()->transform.SetPosition(where - striker.transform().localPosition());
     }
     void Strike(Weapon& striker, HitBox& zone) { StrikeAt(striker, zone.transform().position()); }
     // A blow that fells any soldier of the battle.

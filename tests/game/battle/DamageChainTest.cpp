@@ -56,7 +56,7 @@ protected:
                 f.blockEffect = &s.CreateObject("Block", &root).AddComponent<Platform::ParticleSystem>();
                 f.health->block = f.blockEffect;
                 GameObject& zone = s.CreateObject("HitHips", &root);
-                zone.transform.localPosition = {0, 1, 0};
+                zone.transform.SetLocalPosition({0, 1, 0});
                 zone.tag = "HitTrigger";
                 zone.layer = Layers::AlliesHitBox;
                 zone.AddComponent<Platform::BoxCollider>().isTrigger = true;

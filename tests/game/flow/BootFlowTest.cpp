@@ -73,14 +73,14 @@ TEST_F(BootFlow, CoverImageOpensEverySceneAndClosesItBeforeTheNext) {
     EXPECT_TRUE(cover->activeSelf());
     RunUntil(4.7);
     EXPECT_TRUE(cover->activeSelf());
-    EXPECT_GT(cover->transform.localScale.x, 20.0f);
+    EXPECT_GT(cover->transform.localScale().x, 20.0f);
     RunUntil(4.9);
     EXPECT_FALSE(cover->activeSelf());
 
     Click("BattleButton");
     RunFor(3.0 + 0.4);
     EXPECT_TRUE(cover->activeSelf()); // closing
-    EXPECT_LT(cover->transform.localScale.x, 35.0f);
+    EXPECT_LT(cover->transform.localScale().x, 35.0f);
 }
 
 TEST_F(BootFlow, PanelSwitchToItsOwnStateChangesNothing) {

@@ -150,7 +150,7 @@ TEST_F(Grid, BattleStartSendsEverySoldierMarchingAndSavesTheGrid2Point8SecondsLa
     RunFor(0.55);
     EXPECT_NEAR(unit->transform().eulerAngles().y, 180.0f, 0.5f);
     EXPECT_EQ(unit->_animUnit->TriggerCount("Run"), 1);
-    EXPECT_NEAR(Cell(6)->platform->transform.localScale.x, 0.0f, 1e-5);
+    EXPECT_NEAR(Cell(6)->platform->transform.localScale().x, 0.0f, 1e-5);
     const float z = unit->transform().position().z;
     RunFor(1.0);
     EXPECT_GT(unit->transform().position().z, z);
@@ -277,7 +277,7 @@ TEST(GridOverlap, EnteringTwoPartnersInOneStepMergesOnce) {
         for (int i = 0; i < 3; ++i) {
             auto& cell = s.CreateObject("Cell" + std::to_string(i));
             cell.tag = Cor::SceneNames::GridTrigger;
-            cell.transform.localPosition = places[i];
+            cell.transform.SetLocalPosition(places[i]);
             auto& trigger = cell.AddComponent<Platform::BoxCollider>();
             trigger.isTrigger = true;
             trigger.size = {2.0f, 3.0f, 2.0f}; // cells 1 and 2 overlap around x = 0

@@ -92,11 +92,11 @@ TEST_F(ButtonsTest, TheBlockButtonShrinksWhileHeldAndGrowsBackOnRelease) {
     PressButton("BlockButton");
     EXPECT_EQ(block.imgButton->sprite, block.selectedButtonSprite);
     RunFor(0.6);
-    EXPECT_NEAR(button.transform.localScale.x, 1.8f, 1e-3f);
+    EXPECT_NEAR(button.transform.localScale().x, 1.8f, 1e-3f);
     ReleaseButton("BlockButton");
     EXPECT_EQ(block.imgButton->sprite, block.standartButtonSprite);
     RunFor(0.6);
-    EXPECT_NEAR(button.transform.localScale.x, 2.11f, 1e-3f);
+    EXPECT_NEAR(button.transform.localScale().x, 2.11f, 1e-3f);
 }
 
 } // namespace

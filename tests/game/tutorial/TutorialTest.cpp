@@ -249,7 +249,7 @@ TEST_F(TutorialPanel, BackgroundPopsUpThenTextTypesAndHandAppears) {
         StepAt(t0 + row.at);
         EXPECT_EQ(Text("TutorialText0"), text.substr(0, row.typed));
         EXPECT_EQ(Find("TutorialHand0")->activeSelf(), row.hand);
-        const glm::vec3 scale = Find("TutorialBack0")->transform.localScale;
+        const glm::vec3 scale = Find("TutorialBack0")->transform.localScale();
         if (row.backgroundHeight >= 0.0f) {
             EXPECT_FLOAT_EQ(scale.y, row.backgroundHeight);
         } else {
@@ -257,7 +257,7 @@ TEST_F(TutorialPanel, BackgroundPopsUpThenTextTypesAndHandAppears) {
             EXPECT_LT(scale.y, 0.6f);
         }
     }
-    EXPECT_EQ(Find("TutorialBack0")->transform.localScale, glm::vec3(1.0f, 0.6f, 2.3f));
+    EXPECT_EQ(Find("TutorialBack0")->transform.localScale(), glm::vec3(1.0f, 0.6f, 2.3f));
 }
 
 TEST_F(TutorialPanel, APanelHiddenBeforeItHasPoppedUpNeverTypes) {

@@ -222,6 +222,55 @@ TEST_F(EngineLoopTest, DisabledComponentGetsNoFrameCallbacksAndStartsWhenEnabled
     EXPECT_EQ(Pick(log, {"OnDisable"}), CallLog{"Off:OnDisable"});
 }
 
+// Calls the base class's hooks from its own, as a subclass of a library class would.
+class DeferringRecorder final : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Update() override {
+        Recorder::Update();
+        Component::Update();
+    }
+    void FixedUpdate() override {
+        Component::FixedUpdate();
+        Recorder::FixedUpdate();
+    }
+    void LateUpdate() override {
+        Component::LateUpdate();
+        Recorder::LateUpdate();
+    }
+};
+
+// A component that does nothing in a frame: its class overrides no frame hook.
+class Idle final : public Component {};
+
+TEST_F(EngineLoopTest, AnOverrideThatCallsTheBaseHookKeepsGettingItsFrames) {
+    Load([&](Scene& s) {
+        GameObject& o = s.CreateObject("O");
+        o.AddComponent<Idle>();
+        o.AddComponent<DeferringRecorder>(log, "Deferring");
+    });
+    Frames(6); // five physics steps
+    const CallLog hooks = HooksOf(log, "Deferring");
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "Update"), 6);
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "LateUpdate"), 6);
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "FixedUpdate"), 5);
+}
+
+#ifndef NDEBUG
+TEST_F(EngineLoopTest, MisuseInsideTheSceneFailsAnAssertion) {
+    Scene& other = Load([](Scene& s) { s.CreateObject("Here"); });
+    Scene elsewhere(engine, 7);
+    GameObject& foreign = elsewhere.CreateObject("There");
+    EXPECT_DEATH(other.Destroy(foreign), "another scene");
+    EXPECT_DEATH(other.CreateObject("Child", &foreign), "another scene");
+    EXPECT_DEATH(other.Awaken(), "awoken twice");
+    AddRecorder(other.CreateObject("Hasty"), "Hasty").onUpdate = [](Recorder& r) {
+        r.scene().RunLateUpdate();
+    };
+    EXPECT_DEATH(Frames(2), "inside another");
+}
+#endif
+
 TEST_F(EngineLoopTest, OneFrameRunsItsPhasesInOrder) {
     engine.traceSink = [this](const std::string& line) {
         if (line.rfind("scene", 0) == 0) log.push_back("trace:" + line);

@@ -14,14 +14,14 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             GameObject& cam = s.CreateObject("Camera");
-            cam.transform.localPosition = {0, 0, -10};
+            cam.transform.SetLocalPosition({0, 0, -10});
             camera = &cam.AddComponent<Camera>();
             target = &s.CreateObject("Target");
             target->AddComponent<BoxCollider>().size = glm::vec3(2.0f);
             AddRecorder(*target, "Target");
             AddRecorder(*target, "TargetOff").SetEnabled(false);
             other = &s.CreateObject("Other");
-            other->transform.localPosition = {4, 0, 0};
+            other->transform.SetLocalPosition({4, 0, 0});
             other->AddComponent<BoxCollider>().size = glm::vec3(2.0f);
             AddRecorder(*other, "Other");
         });

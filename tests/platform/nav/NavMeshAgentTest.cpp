@@ -35,7 +35,7 @@ protected:
     }
     NavMeshAgent& Spawn(const std::string& name, const glm::vec3& at) {
         GameObject& o = scene().CreateObject(name);
-        o.transform.localPosition = at;
+        o.transform.SetLocalPosition(at);
         NavMeshAgent& agent = o.AddComponent<NavMeshAgent>();
         agent.radius = kRadius;
         return agent;
@@ -230,10 +230,12 @@ TEST_F(NavAgentTest, FollowsATargetWhoseDestinationIsRenewedEveryFrame) {
     NavMeshAgent& agent = Spawn("Follower", {-10, 0, 0});
     agent.stoppingDistance = 1.0f;
     GameObject& target = scene().CreateObject("Target");
-    target.transform.localPosition = {8, 0, -12};
+    target.transform.SetLocalPosition({8, 0, -12});
     // The target walks along the far side of the wall; the follower renews its goal each frame.
     AddRecorder(target, "Target").onUpdate = [&](Recorder& r) {
-        r.transform().localPosition.z = std::min(12.0f, r.transform().localPosition.z + 1.5f * kFrame);
+        glm::vec3 p = r.transform().localPosition();
+        p.z = std::min(12.0f, p.z + 1.5f * kFrame);
+        r.transform().SetLocalPosition(p);
         EXPECT_TRUE(agent.SetDestination(r.transform().position()));
     };
     // It keeps up while the target walks (a moving goal costs the braking room v^2 / 2a more)...
@@ -256,7 +258,7 @@ TEST_F(NavAgentTest, AgentsMadeBeforeTheSurfaceAndObjectsMovedByCodeJoinIt) {
     NavMeshAgent* early = nullptr;
     Build(8, [&](Scene& s) {
         GameObject& o = s.CreateObject("Early");
-        o.transform.localPosition = {-8, 3, -10};
+        o.transform.SetLocalPosition({-8, 3, -10});
         early = &o.AddComponent<NavMeshAgent>();
         EXPECT_FALSE(early->SetDestination({8, 0, -10})) << "no surface yet: the destination waits for it";
     });

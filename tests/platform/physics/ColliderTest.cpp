@@ -27,10 +27,12 @@ protected:
             AddRecorder(zone, "ZoneOff").SetEnabled(false);
 
             ball = &s.CreateObject("Ball");
-            ball->transform.localPosition = {kStartX, 0, 0};
+            ball->transform.SetLocalPosition({kStartX, 0, 0});
             ball->AddComponent<Rigidbody>().isKinematic = true;
             SphereCollider& sphere = ball->AddComponent<SphereCollider>();
-            AddRecorder(*ball, "Ball").onUpdate = [](Recorder& r) { r.transform().localPosition.x += 0.05f; };
+            AddRecorder(*ball, "Ball").onUpdate = [](Recorder& r) {
+                r.transform().SetLocalPosition(r.transform().localPosition() + glm::vec3(0.05f, 0, 0));
+            };
             if (adjust) adjust(box, sphere);
         });
     }
@@ -111,13 +113,13 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             GameObject& cam = s.CreateObject("Camera");
-            cam.transform.localPosition = {0, 0, -10};
+            cam.transform.SetLocalPosition({0, 0, -10});
             cam.AddComponent<Camera>();
             GameObject& front = s.CreateObject("Front");
             frontCollider = &front.AddComponent<BoxCollider>();
             AddRecorder(front, "Front");
             GameObject& back = s.CreateObject("Back");
-            back.transform.localPosition = {0, 0, 5};
+            back.transform.SetLocalPosition({0, 0, 5});
             back.AddComponent<BoxCollider>().size = glm::vec3(3.0f);
             AddRecorder(back, "Back");
         });
@@ -153,7 +155,7 @@ class SoldierPartsTest : public EngineTest {
 protected:
     GameObject& MakeSoldier(Scene& s, const std::string& name, glm::vec3 at, bool kinematic) {
         GameObject& root = s.CreateObject(name);
-        root.transform.localPosition = at;
+        root.transform.SetLocalPosition(at);
         Rigidbody& body = root.AddComponent<Rigidbody>();
         body.isKinematic = kinematic;
         body.freezeRotation = true;
@@ -165,7 +167,7 @@ protected:
         AddRecorder(root, name);
         for (const char* part : {"Sense", "Head"}) {
             GameObject& o = s.CreateObject(name + part, &root);
-            o.transform.localPosition = {0.0f, 1.2f, 0.0f};
+            o.transform.SetLocalPosition({0.0f, 1.2f, 0.0f});
             SphereCollider& sphere = o.AddComponent<SphereCollider>();
             sphere.isTrigger = true;
             sphere.radius = part[0] == 'S' ? 3.0f : 0.15f;
@@ -179,7 +181,7 @@ TEST_F(SoldierPartsTest, ASoldiersOwnPartsNeverPairAndAThrownSoldierLandsUpright
     GameObject* thrown = nullptr;
     Load([&](Scene& s) {
         GameObject& ground = s.CreateObject("Ground");
-        ground.transform.localPosition = {0.0f, -0.5f, 0.0f};
+        ground.transform.SetLocalPosition({0.0f, -0.5f, 0.0f});
         ground.AddComponent<BoxCollider>().size = {60.0f, 1.0f, 60.0f};
         thrown = &MakeSoldier(s, "A", {0.0f, 0.0f, 0.0f}, false);
         MakeSoldier(s, "B", {2.0f, 0.0f, 0.0f}, true);

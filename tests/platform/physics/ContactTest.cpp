@@ -33,14 +33,14 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             GameObject& floor = s.CreateObject("Floor");
-            floor.transform.localPosition = {0, -0.5f, 0};
+            floor.transform.SetLocalPosition({0, -0.5f, 0});
             floor.AddComponent<BoxCollider>().size = {40, 1, 40};
             GameObject& wall = s.CreateObject("Wall");
-            wall.transform.localPosition = {3.5f, 1, 0};
+            wall.transform.SetLocalPosition({3.5f, 1, 0});
             wall.AddComponent<BoxCollider>().size = {1, 2, 40};
 
             crateObject = &s.CreateObject("Crate");
-            crateObject->transform.localPosition = {0, 0.5f, 0};
+            crateObject->transform.SetLocalPosition({0, 0.5f, 0});
             body = &crateObject->AddComponent<Rigidbody>();
             crate = &crateObject->AddComponent<BoxCollider>();
             contacts = &crateObject->AddComponent<ContactLog>();
@@ -71,7 +71,7 @@ TEST_F(ContactTest, StayCarriesTheNormalTowardTheBodyAndExitFollowsTheLastTouch)
     EXPECT_LT(std::abs(wall->normal.y), 0.1f);
 
     // Lifted by code, away from everything: both contacts end.
-    crateObject->transform.localPosition = {0, 5, 0};
+    crateObject->transform.SetLocalPosition({0, 5, 0});
     contacts->entries.clear();
     Frames(2);
     ASSERT_TRUE(contacts->Last("Floor") && contacts->Last("Wall"));
@@ -100,8 +100,8 @@ TEST_F(ContactTest, FrictionSetAtRunTimeTakesEffectOnTheNextStep) {
 
 TEST_F(ContactTest, CodeMovingASimulatedBodyTeleportsIt) {
     const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    crateObject->transform.localPosition = {-5, 0.5f, 2};
-    crateObject->transform.localRotation = turned;
+    crateObject->transform.SetLocalPosition({-5, 0.5f, 2});
+    crateObject->transform.SetLocalRotation(turned);
     Frames(1);
     EXPECT_NEAR(glm::length(crateObject->transform.position() - glm::vec3(-5, 0.5f, 2)), 0.0f, 0.01f);
     EXPECT_GT(std::abs(glm::dot(crateObject->transform.rotation(), turned)), 0.9999f);

@@ -43,10 +43,10 @@ TEST_F(RigidbodyTest, TriggersReachTheColliderAndTheObjectOfTheBodyItHangsOn) {
         AddRecorder(zone, "Zone");
 
         GameObject& fighter = s.CreateObject("Fighter");
-        fighter.transform.localPosition = {-4.02f, 0, 0};
+        fighter.transform.SetLocalPosition({-4.02f, 0, 0});
         fighter.AddComponent<Rigidbody>().isKinematic = true;
         AddRecorder(fighter, "Fighter").onUpdate = [](Recorder& r) {
-            r.transform().localPosition.x += 0.05f;
+            r.transform().SetLocalPosition(r.transform().localPosition() + glm::vec3(0.05f, 0, 0));
         };
         AddRecorder(fighter, "FighterOff").SetEnabled(false);
         GameObject& arm = s.CreateObject("Arm", &fighter);
@@ -83,7 +83,7 @@ TEST_F(RigidbodyTest, ContactsReachTheColliderAndTheObjectOfTheBodyItHangsOn) {
         shield.AddComponent<ContactRecorder>(log, "Shield");
 
         GameObject& ball = s.CreateObject("Ball");
-        ball.transform.localPosition = {0, 2, 0};
+        ball.transform.SetLocalPosition({0, 2, 0});
         ball.AddComponent<Rigidbody>();
         ball.AddComponent<SphereCollider>();
         ball.AddComponent<ContactRecorder>(log, "Ball");
@@ -98,7 +98,8 @@ TEST_F(RigidbodyTest, ContactsReachTheColliderAndTheObjectOfTheBodyItHangsOn) {
               (CallLog{"Fighter:CollisionEnter Ball down", "Fighter:CollisionStay Ball down"}));
 
     // The fighter steps away: both hear the contact end.
-    scene().Find("Fighter")->transform.localPosition.x = 10.0f;
+    Transform& fighter = scene().Find("Fighter")->transform;
+    fighter.SetLocalPosition({10.0f, fighter.localPosition().y, fighter.localPosition().z});
     log.clear();
     Frames(3);
     EXPECT_EQ(FirstOf(Pick(log, {"CollisionExit"}), "Fighter"), CallLog{"Fighter:CollisionExit Ball"});
@@ -113,25 +114,25 @@ TEST_F(RigidbodyTest, BodyAddedAfterItsCollidersWokeMakesThemPartOfIt) {
     GameObject* shield = nullptr; // part of a kinematic fighter's body until it gets its own
     Load([&](Scene& s) {
         GameObject& floor = s.CreateObject("Floor");
-        floor.transform.localPosition = {0, -1, 0};
+        floor.transform.SetLocalPosition({0, -1, 0});
         floor.AddComponent<BoxCollider>().size = {40, 1, 40};
         crate = &s.CreateObject("Crate");
-        crate->transform.localPosition = {0, 3, 0};
+        crate->transform.SetLocalPosition({0, 3, 0});
         crate->AddComponent<BoxCollider>();
 
         GameObject& zone = s.CreateObject("Zone");
-        zone.transform.localPosition = {6, 3, 0};
+        zone.transform.SetLocalPosition({6, 3, 0});
         BoxCollider& box = zone.AddComponent<BoxCollider>();
         box.isTrigger = true;
         box.size = glm::vec3(2.0f);
         AddRecorder(zone, "Zone");
         cart = &s.CreateObject("Cart");
-        cart->transform.localPosition = {2, 3, 0};
+        cart->transform.SetLocalPosition({2, 3, 0});
         GameObject& wheel = s.CreateObject("Wheel", cart);
         wheel.AddComponent<SphereCollider>();
 
         GameObject& fighter = s.CreateObject("Fighter");
-        fighter.transform.localPosition = {-6, 3, 0};
+        fighter.transform.SetLocalPosition({-6, 3, 0});
         fighter.AddComponent<Rigidbody>().isKinematic = true;
         shield = &s.CreateObject("Shield", &fighter);
         shield->AddComponent<BoxCollider>();
@@ -159,7 +160,7 @@ TEST_F(RigidbodyTest, BodyAddedAfterItsCollidersWokeMakesThemPartOfIt) {
     // A plain collider moved into a trigger goes unnoticed; a kinematic one is noticed.
     log.clear();
     for (int i = 0; i < 40; ++i) {
-        cart->transform.localPosition.x += 0.1f;
+        cart->transform.SetLocalPosition(cart->transform.localPosition() + glm::vec3(0.1f, 0, 0));
         Frames(1);
     }
     EXPECT_FALSE(Pick(log, {"TriggerEnter Wheel"}).empty()) << "the wheel moves as the cart's kinematic part";

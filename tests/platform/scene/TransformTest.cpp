@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 
 namespace Platform::Testing {
@@ -70,18 +71,18 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             a = &s.CreateObject("A");
-            a->transform.localPosition = {1, 2, 3};
-            a->transform.localRotation = EulerToQuat({0, 90, 0});
-            a->transform.localScale = glm::vec3(2.0f);
+            a->transform.SetLocalPosition({1, 2, 3});
+            a->transform.SetLocalRotation(EulerToQuat({0, 90, 0}));
+            a->transform.SetLocalScale(glm::vec3(2.0f));
             b = &s.CreateObject("B");
-            b->transform.localPosition = {-4, 0, 1};
-            b->transform.localRotation = EulerToQuat({30, -45, 10});
-            b->transform.localScale = glm::vec3(0.5f);
+            b->transform.SetLocalPosition({-4, 0, 1});
+            b->transform.SetLocalRotation(EulerToQuat({30, -45, 10}));
+            b->transform.SetLocalScale(glm::vec3(0.5f));
             child = &s.CreateObject("Child", a);
-            child->transform.localPosition = {0.5f, 0, 1};
-            child->transform.localRotation = EulerToQuat({0, 0, 20});
+            child->transform.SetLocalPosition({0.5f, 0, 1});
+            child->transform.SetLocalRotation(EulerToQuat({0, 0, 20}));
             grandchild = &s.CreateObject("Grandchild", child);
-            grandchild->transform.localPosition = {0, 1, 0};
+            grandchild->transform.SetLocalPosition({0, 1, 0});
         });
     }
     GameObject *a = nullptr, *b = nullptr, *child = nullptr, *grandchild = nullptr;
@@ -117,10 +118,69 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
         EXPECT_TRUE(Near(grandchild->transform.position(), deep)) << "the subtree goes along";
     }
 
-    const glm::vec3 local = child->transform.localPosition;
+    const glm::vec3 local = child->transform.localPosition();
     child->SetParent(b);
-    EXPECT_EQ(child->transform.localPosition, local) << "without keepWorld the local values stay";
+    EXPECT_EQ(child->transform.localPosition(), local) << "without keepWorld the local values stay";
     EXPECT_EQ(b->children().back(), child);
+}
+
+// The world pose worked out afresh from the local values, parent by parent.
+glm::mat4 ChainMatrix(const Transform& t) {
+    return t.parent() ? ChainMatrix(*t.parent()) * t.LocalMatrix() : t.LocalMatrix();
+}
+glm::quat ChainRotation(const Transform& t) {
+    return t.parent() ? ChainRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+TEST_F(TransformTest, CachedWorldPosesFollowEveryChangeAboveThem) {
+    // Each change comes after the grandchild's pose was read, so the answer must not be the cached one.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root moved",
+         [&] {
+             a->transform.SetLocalPosition({-2, 0.5f, 4});
+         }},
+        {"root turned",
+         [&] {
+             a->transform.SetLocalRotation(EulerToQuat({15, 200, -5}));
+         }},
+        {"root scaled",
+         [&] {
+             a->transform.SetLocalScale({1, 3, 0.5f});
+         }},
+        {"middle moved in the world",
+         [&] {
+             child->transform.SetPosition({7, -1, 2});
+         }},
+        {"middle turned in the world",
+         [&] {
+             child->transform.SetRotation(EulerToQuat({0, 45, 90}));
+         }},
+        {"middle put below another root", [&] { child->SetParent(b); }},
+        {"middle put below another root, keeping its world pose", [&] { child->SetParent(a, true); }},
+        {"middle made a root", [&] { child->SetParent(nullptr); }},
+        {"grandchild itself moved",
+         [&] {
+             grandchild->transform.SetLocalPosition({0, 2, 0.5f});
+         }},
+        {"root written with the same value", [&] { a->transform.SetLocalScale(a->transform.localScale()); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)grandchild->transform.position();
+        c.apply();
+        const glm::mat4 expected = ChainMatrix(grandchild->transform);
+        EXPECT_TRUE(Near(grandchild->transform.position(), glm::vec3(expected[3])));
+        EXPECT_LT(AngleBetween(grandchild->transform.rotation(), ChainRotation(grandchild->transform)),
+                  0.01f);
+        const glm::mat4 world = grandchild->transform.WorldMatrix();
+        for (int column = 0; column < 4; ++column)
+            EXPECT_TRUE(Near(glm::vec3(world[column]), glm::vec3(expected[column])));
+        EXPECT_EQ(scene().Validate(), "");
+    }
 }
 
 TEST_F(TransformTest, ParentingBelowOwnDescendantIsRefused) {

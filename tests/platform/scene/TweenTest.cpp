@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         Load([this](Scene& s) {
             object = &s.CreateObject("Target");
-            object->transform.localPosition = {1.0f, 2.0f, 3.0f};
+            object->transform.SetLocalPosition({1.0f, 2.0f, 3.0f});
         });
         Frames(1); // tweens below start at t = 1/60
     }
@@ -106,15 +106,15 @@ TEST_F(TweenTest, MovesAndScalesReachTheirValuesOnTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        object->transform.localPosition = p;
-        object->transform.localScale = one;
+        object->transform.SetLocalPosition(p);
+        object->transform.SetLocalScale(one);
         c.make(tweens(), *object);
         Frames(15); // t = 1/60 + 0.25: half way
         EXPECT_PRED2(Near, object->transform.position(), c.midPosition);
-        EXPECT_PRED2(Near, object->transform.localScale, c.midScale);
+        EXPECT_PRED2(Near, object->transform.localScale(), c.midScale);
         Frames(15);
         EXPECT_EQ(object->transform.position(), c.endPosition);
-        EXPECT_EQ(object->transform.localScale, c.endScale);
+        EXPECT_EQ(object->transform.localScale(), c.endScale);
         EXPECT_EQ(tweens().ActiveCount(), 0u);
     }
 }
@@ -123,7 +123,7 @@ TEST_F(TweenTest, FromTweenStartsAtItsValueAtOnce) {
     tweens().Move(*object, {0, 0, 0}, 0.5f).From(glm::vec3(5, 6, 7));
     EXPECT_EQ(object->transform.position(), glm::vec3(5, 6, 7));
     tweens().Scale(*object, 9.0f, 0.5f).From(3.0f);
-    EXPECT_EQ(object->transform.localScale, glm::vec3(3));
+    EXPECT_EQ(object->transform.localScale(), glm::vec3(3));
 }
 
 TEST_F(TweenTest, RotateTurnsTheShortestWay) {
@@ -195,7 +195,7 @@ TEST_F(TweenTest, TweensRunOnInactiveObjectsAndDieWithTheirTarget) {
 TEST_F(TweenTest, PunchRestartSettlesBackOnTheBaseScale) {
     const glm::vec3 base(2.0f);
     GameObject& o = scene().CreateObject("Punched");
-    o.transform.localScale = base;
+    o.transform.SetLocalScale(base);
     PunchTween& punch = o.AddComponent<PunchTween>();
     punch.duration = 0.3f;
     bool moveDone = false;
@@ -203,13 +203,13 @@ TEST_F(TweenTest, PunchRestartSettlesBackOnTheBaseScale) {
 
     punch.Restart();
     Frames(4);
-    EXPECT_NE(o.transform.localScale, base) << "swinging";
+    EXPECT_NE(o.transform.localScale(), base) << "swinging";
     punch.Restart(); // in the middle of the swing
     Frames(4);
-    EXPECT_NE(o.transform.localScale, base);
+    EXPECT_NE(o.transform.localScale(), base);
     punch.Restart();
     Frames(18); // the whole swing
-    EXPECT_EQ(o.transform.localScale, base);
+    EXPECT_EQ(o.transform.localScale(), base);
     EXPECT_EQ(punch.restartCount(), 3);
     Frames(30);
     EXPECT_TRUE(moveDone) << "restarting the punch leaves other tweens alone";
@@ -233,8 +233,8 @@ TEST_F(TweenTest, KillingATargetsTweensLeavesOtherTargetsAlone) {
     Frames(20);
     EXPECT_EQ(done, (CallLog{"target scale again", "other move"}));
     EXPECT_EQ(other.transform.position(), glm::vec3(7, 7, 7));
-    EXPECT_NE(other.transform.localScale, glm::vec3(2.0f));
-    EXPECT_EQ(object->transform.localScale, glm::vec3(4.0f));
+    EXPECT_NE(other.transform.localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(object->transform.localScale(), glm::vec3(4.0f));
     EXPECT_EQ(tweens().ActiveCount(), 0u);
 }
 

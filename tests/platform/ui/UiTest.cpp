@@ -21,7 +21,7 @@ RectSpec Corner(glm::vec2 at, glm::vec2 size, glm::vec2 position = glm::vec2(0.0
 
 UiRect& AddRect(Scene& s, const RectSpec& spec, GameObject* parent) {
     GameObject& o = s.CreateObject("Rect", parent);
-    o.transform.localScale = glm::vec3(spec.scale);
+    o.transform.SetLocalScale(glm::vec3(spec.scale));
     UiRect& r = o.AddComponent<UiRect>();
     r.anchor = spec.anchor;
     r.pivot = spec.pivot;
@@ -104,7 +104,7 @@ TEST_F(UiTest, TransformPlacedUiStandsOnItsMarkAndFollowsItsTransform) {
     piece->placedByTransform = true;
     piece->size = {40, 20};
     EXPECT_EQ(piece->ScreenRect().min, glm::vec2(460, 270));
-    made.transform.localScale = glm::vec3(0.5f);
+    made.transform.SetLocalScale(glm::vec3(0.5f));
     EXPECT_EQ(piece->ScreenRect().min, glm::vec2(470, 275));
 
     scene().tweens().Move(made, {100, 50, 0}, 0.5f);

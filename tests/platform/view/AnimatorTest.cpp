@@ -54,27 +54,27 @@ protected:
                glm::vec3 euler = glm::vec3(0.0f), const std::function<void(Scene&)>& more = nullptr) {
         Load([=, this](Scene& s) {
             fighter = &s.CreateObject("Fighter");
-            fighter->transform.localPosition = at;
-            fighter->transform.localRotation = EulerToQuat(euler);
+            fighter->transform.SetLocalPosition(at);
+            fighter->transform.SetLocalRotation(EulerToQuat(euler));
             fighter->AddComponent<Rigidbody>().isKinematic = true;
             animator = &fighter->AddComponent<Animator>();
             animator->SetController(controller);
             GameObject& rig = s.CreateObject("Rig", fighter);
             GameObject& body = s.CreateObject("Body", &rig);
-            body.transform.localPosition = {0.0f, 1.0f, 0.0f};
-            s.CreateObject("Head", &body).transform.localPosition = {0.0f, 0.7f, 0.0f};
-            s.CreateObject("ArmL", &body).transform.localPosition = {-0.35f, 0.45f, 0.0f};
+            body.transform.SetLocalPosition({0.0f, 1.0f, 0.0f});
+            s.CreateObject("Head", &body).transform.SetLocalPosition({0.0f, 0.7f, 0.0f});
+            s.CreateObject("ArmL", &body).transform.SetLocalPosition({-0.35f, 0.45f, 0.0f});
             arm = &s.CreateObject("ArmR", &body);
-            arm->transform.localPosition = {0.35f, 0.45f, 0.0f};
+            arm->transform.SetLocalPosition({0.35f, 0.45f, 0.0f});
             blade = &s.CreateObject("Blade", arm);
-            blade->transform.localPosition = {0.0f, -0.75f, 0.0f};
+            blade->transform.SetLocalPosition({0.0f, -0.75f, 0.0f});
             BoxCollider& edge = blade->AddComponent<BoxCollider>();
             edge.isTrigger = true;
             edge.center = {0.0f, -0.35f, 0.0f};
             edge.size = {0.06f, 0.7f, 0.06f};
             for (const char* leg : {"LegL", "LegR"})
-                s.CreateObject(leg, &rig).transform.localPosition = {leg[3] == 'L' ? -0.15f : 0.15f, 1.0f,
-                                                                     0.0f};
+                s.CreateObject(leg, &rig).transform.SetLocalPosition(
+                    {leg[3] == 'L' ? -0.15f : 0.15f, 1.0f, 0.0f});
             if (more) more(s);
         });
     }
@@ -201,12 +201,12 @@ TEST_F(AnimatorTest, CrossFadeStartsFromTheShownPoseAndEndsOnTheNewState) {
         controller->transitions[4].blendDuration = c.blend;
         Build(controller);
         Frames(10);
-        std::vector<glm::quat> shown{arm->transform.localRotation};
+        std::vector<glm::quat> shown{arm->transform.localRotation()};
         animator->SetBool("Raise", true);
         for (int i = 0; i < 40; ++i) {
             if (c.interruptHalfway && i == 8) animator->SetBool("Raise", false);
             Frames(1);
-            shown.push_back(arm->transform.localRotation);
+            shown.push_back(arm->transform.localRotation());
         }
         float largestStep = 0.0f;
         for (size_t i = 1; i < shown.size(); ++i)
@@ -218,7 +218,7 @@ TEST_F(AnimatorTest, CrossFadeStartsFromTheShownPoseAndEndsOnTheNewState) {
             EXPECT_LT(largestStep, 10.0f) << "no frame jumps";
         }
         if (!c.interruptHalfway)
-            EXPECT_LT(AngleBetween(arm->transform.localRotation, EulerToQuat({-90, 0, 0})), 0.01f);
+            EXPECT_LT(AngleBetween(arm->transform.localRotation(), EulerToQuat({-90, 0, 0})), 0.01f);
         else
             EXPECT_TRUE(animator->IsInState("Idle"));
     }
@@ -230,7 +230,7 @@ TEST_F(AnimatorTest, SwingSweepsTheBladeThroughAnArcInFrontAndOverAHitBox) {
     // Front left of the fighter at shoulder height: only the second half of the strike reaches it.
     Build(FighterController(), glm::vec3(0.0f), glm::vec3(0.0f), [&](Scene& s) {
         target = &s.CreateObject("Target");
-        target->transform.localPosition = {-0.35f, 1.3f, 0.8f};
+        target->transform.SetLocalPosition({-0.35f, 1.3f, 0.8f});
         target->AddComponent<BoxCollider>().size = glm::vec3(0.3f);
         AddRecorder(*target, "Target");
     });
@@ -434,27 +434,27 @@ TEST_F(AnimatorTest, FinalStateHoldsAgainstLaterTriggers) {
     const glm::vec3 up = rig.up();
     EXPECT_NEAR(up.z, -1.0f, 0.01f) << testing::PrintToString(up);
     // The pose it holds stays exactly as it is; a jump out of the final state poses again.
-    const glm::quat lying = rig.localRotation;
+    const glm::quat lying = rig.localRotation();
     Frames(30);
-    EXPECT_EQ(rig.localRotation, lying);
+    EXPECT_EQ(rig.localRotation(), lying);
     EXPECT_TRUE(animator->ConsumeTrigger("Attack"));
     animator->SetBool("Raise", true);
     ASSERT_TRUE(animator->Play("Raised"));
     Frames(2);
-    EXPECT_GT(AngleBetween(rig.localRotation, lying), 80.0f);
-    EXPECT_GT(AngleBetween(arm->transform.localRotation, glm::quat(1, 0, 0, 0)), 80.0f);
+    EXPECT_GT(AngleBetween(rig.localRotation(), lying), 80.0f);
+    EXPECT_GT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 80.0f);
 }
 
 TEST_F(AnimatorTest, NewControllerPutsThePartsBackAtRest) {
     Build(FighterController());
     animator->SetBool("Raise", true);
     Frames(30);
-    ASSERT_GT(AngleBetween(arm->transform.localRotation, glm::quat(1, 0, 0, 0)), 80.0f);
+    ASSERT_GT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 80.0f);
     animator->SetController(nullptr);
-    EXPECT_EQ(arm->transform.localRotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(arm->transform.localRotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(animator->CurrentStateName(), "");
     Frames(5);
-    EXPECT_EQ(arm->transform.localRotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(arm->transform.localRotation(), glm::quat(1, 0, 0, 0));
 }
 
 } // namespace

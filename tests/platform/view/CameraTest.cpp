@@ -30,7 +30,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsMapBothWaysForAViewport) {
     Load([&](Scene& s) { camera = &s.CreateObject("Camera").AddComponent<Camera>(); });
 
     for (const Pose& pose : poses) {
-        camera->transform().localPosition = pose.position;
+        camera->transform().SetLocalPosition(pose.position);
         camera->transform().SetEulerAngles(pose.euler);
         camera->fieldOfView = pose.fieldOfView;
         const Transform& t = camera->transform();

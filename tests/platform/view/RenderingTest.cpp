@@ -149,14 +149,14 @@ TEST_F(RenderingTest, DecalGrowsToItsRadiusFromWhenItIsShown) {
     Frames(60); // hidden: it does not grow meanwhile
     pool->gameObject().SetActive(true);
     EXPECT_EQ(pool->currentRadius(), 0.0f);
-    EXPECT_EQ(pool->transform().localScale, glm::vec3(0.0f, 0.01f, 0.0f));
+    EXPECT_EQ(pool->transform().localScale(), glm::vec3(0.0f, 0.01f, 0.0f));
     Frames(30);
     EXPECT_GT(pool->currentRadius(), 0.4f) << "spreads fast at first";
     EXPECT_LT(pool->currentRadius(), 0.8f);
     Frames(40);
     EXPECT_FLOAT_EQ(pool->currentRadius(), 0.8f);
-    EXPECT_FLOAT_EQ(pool->transform().localScale.x, 1.6f);
-    EXPECT_FLOAT_EQ(pool->transform().localScale.z, 1.6f);
+    EXPECT_FLOAT_EQ(pool->transform().localScale().x, 1.6f);
+    EXPECT_FLOAT_EQ(pool->transform().localScale().z, 1.6f);
     EXPECT_EQ(pool->mesh, Primitive::Cylinder);
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+// The world poses of one scene's transforms, side by side in arrays indexed by each transform's
+// slot: position, rotation and scale in one, the world matrices in another. Each is worked out
+// when it is first read after a change of its transform or of an ancestor, and read from here
+// until the next change; a matrix only when something asks for it (a child's pose, a drawing).
+
+#include <cassert>
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Platform {
+
+class WorldPoses {
+public:
+    // What a transform's world getters answer; the position is the parent's matrix applied to
+    // the local position, not the last column of the transform's own matrix (the two round
+    // differently).
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
+    // A fresh slot, stale until its first read.
+    std::uint32_t Add();
+    void Remove(std::uint32_t slot);
+
+    bool PoseStale(std::uint32_t slot) const { return StateOf(slot).poseStale; }
+    bool MatrixStale(std::uint32_t slot) const { return StateOf(slot).matrixStale; }
+    // Both stale: then so is everything below (see Transform::Moved).
+    bool AllStale(std::uint32_t slot) const { return StateOf(slot).poseStale && StateOf(slot).matrixStale; }
+    Pose& PoseAt(std::uint32_t slot) {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return poses_[slot];
+    }
+    const Pose& PoseAt(std::uint32_t slot) const {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return poses_[slot];
+    }
+    glm::mat4& MatrixAt(std::uint32_t slot) {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return matrices_[slot];
+    }
+    const glm::mat4& MatrixAt(std::uint32_t slot) const {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return matrices_[slot];
+    }
+    // Called when the slot turns stale: a change of its own transform or of an ancestor.
+    void MarkStale(std::uint32_t slot) {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        state_[slot] = {clock_, true, true, true};
+    }
+    void MarkPoseFresh(std::uint32_t slot) { state_[slot].poseStale = false; }
+    void MarkMatrixFresh(std::uint32_t slot) { state_[slot].matrixStale = false; }
+
+    // For a reader that visits poses now and then (the collider sync): the mark to pass to
+    // MovedSince on the next visit. Every change after this call is newer than it.
+    std::uint32_t Mark() { return clock_++; }
+    // Whether the pose may differ from what it was at `mark`: stale, or stale at some moment
+    // after the mark and read since.
+    bool MovedSince(std::uint32_t slot, std::uint32_t mark) const {
+        const State& s = state_[slot];
+        return s.poseStale || s.changedAt > mark;
+    }
+
+    std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(poses_.size()); }
+    std::uint32_t HeldCount() const { return SlotCount() - static_cast<std::uint32_t>(free_.size()); }
+    bool Holds(std::uint32_t slot) const { return slot < state_.size() && state_[slot].held; }
+    // The free list and the held flags agree; empty when they do.
+    const char* Problem() const;
+
+private:
+    struct State {
+        std::uint32_t changedAt = 0; // the clock when the pose last turned stale
+        bool poseStale = true;
+        bool matrixStale = true;
+        bool held = false;
+    };
+    const State& StateOf(std::uint32_t slot) const {
+        assert(Holds(slot) && "a pose slot nobody holds");
+        return state_[slot];
+    }
+    std::vector<Pose> poses_;
+    std::vector<glm::mat4> matrices_;
+    std::vector<State> state_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t clock_ = 1;
+};
+
+} // namespace Platform
