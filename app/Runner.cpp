@@ -234,6 +234,7 @@ int RunRanks(const std::vector<std::string>& args) {
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
+            window.sounds = &assets->sounds.set;
             code = Render::RunWindow(driver, window);
 #endif
         } else {

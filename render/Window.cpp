@@ -1,7 +1,9 @@
 #include "render/Window.h"
 
+#include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameDriver.h"
+#include "render/AudioDevice.h"
 #include "render/FramePainter.h"
 #include "render/FrameTiming.h"
 #include "render/InputRouter.h"
@@ -11,9 +13,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace Render {
+
+namespace {
+
+// The game's sounds on the sound card, for as long as the window is open.
+class WindowSound {
+public:
+    WindowSound(Platform::Engine& engine, const Platform::SoundSet& sounds)
+        : engine_(engine), bank_(sounds), mixer_(bank_), device_(mixer_, bank_.sampleRate()) {
+        engine_.sound().SetOutput(&mixer_);
+    }
+    ~WindowSound() { engine_.sound().SetOutput(nullptr); }
+    WindowSound(const WindowSound&) = delete;
+    WindowSound& operator=(const WindowSound&) = delete;
+
+    void Handle(const InputEvent& event) { device_.Handle(event); }
+
+private:
+    Platform::Engine& engine_;
+    Platform::SoundBank bank_;
+    Platform::Mixer mixer_;
+    AudioDevice device_; // closed first: its callback reads the mixer
+};
+
+} // namespace
 
 int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
     Platform::Engine& engine = driver.engine();
@@ -34,6 +61,8 @@ int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
         return 1;
     }
 
+    std::optional<WindowSound> sound;
+    if (options.sounds) sound.emplace(engine, *options.sounds);
     InputRouter router(engine);
     engine.SetScreenSize(ReferenceScreen(window.size()));
     FrameClock clock;
@@ -46,8 +75,10 @@ int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
     while (true) {
         events.clear();
         window.Poll(events);
-        for (const InputEvent& e : events)
+        for (const InputEvent& e : events) {
             router.Handle(e);
+            if (sound) sound->Handle(e);
+        }
         if (router.closeRequested() || (options.shouldStop && options.shouldStop())) break;
         if (driver.over()) break;
         if (router.paused()) {
