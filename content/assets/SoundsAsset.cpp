@@ -169,13 +169,13 @@ SoundsAsset ReadSoundsAsset(const AssetJson& json) {
     const Json& music = json.Array(json.root(), "music", 1, 8);
     for (size_t i = 0; i < music.size(); ++i)
         sounds.set.music.push_back(ReadMusic(json, music[i], "music[" + std::to_string(i) + "]"));
-    RequireNames(json, sounds.set.effects, "effects", Names::kEffects);
-    RequireNames(json, sounds.set.music, "music", Names::kMusic);
     // Effects and loops are found by name in one bank.
     for (size_t i = 0; i < sounds.set.music.size(); ++i)
         for (const Platform::SoundPatch& effect : sounds.set.effects)
             if (effect.name == sounds.set.music[i].name)
                 json.Fail("music[" + std::to_string(i) + "].name", "a name no effect has");
+    RequireNames(json, sounds.set.effects, "effects", Names::kEffects);
+    RequireNames(json, sounds.set.music, "music", Names::kMusic);
     return sounds;
 }
 

@@ -133,10 +133,11 @@ void Mixer::Finish(float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         master_ += std::clamp(target - master_, -masterStep, masterStep);
         float x = out[i] * master_;
-        // The held peak is never below this sample, so the scaled sample stays under the ceiling.
+        // The held peak is never below this sample, so the scaled sample stays under the ceiling
+        // (the clamp only takes the rounding off).
         limiter_ = std::max(std::abs(x), limiter_ * release);
         if (limiter_ > kCeiling) x *= kCeiling / limiter_;
-        out[i] = x;
+        out[i] = std::clamp(x, -kCeiling, kCeiling);
     }
     if (muted_ && master_ <= 0.0f) {
         for (Voice& v : voices_)

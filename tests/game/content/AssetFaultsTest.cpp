@@ -101,6 +101,7 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Broken("economy.json"),
 
         Missing("settings.json", "vibrationOff"),
+        Missing("settings.json", "soundOff"),
         Set("settings.json", "wrong type", "/wholeNumbers", 1, "wholeNumbers"),
         Set("settings.json", "sensitivity above the slider's end", "/sensitivity", 5.0, "sensitivity"),
         Set("settings.json", "slider ending below its start", "/sliderMax", 0.1, "sliderMax"),
@@ -195,6 +196,30 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("heroes.json", "a standing run", "/heroes/3/runSpeed", 0, "heroes[3].runSpeed"),
         Set("heroes.json", "no delay between attacks", "/controls/dilayAttack", 0, "controls.dilayAttack"),
         Broken("heroes.json"),
+
+        Missing("sounds.json", "effects"),
+        Set("sounds.json", "a sound the game plays is missing", "/effects/0/name", "click", "effects"),
+        Set("sounds.json", "two sounds of one name", "/effects/1/name", "button", "effects[1].name"),
+        Set("sounds.json", "a loop named like an effect", "/music/0/name", "coin", "music[0].name"),
+        Set("sounds.json", "an unknown wave", "/effects/2/layers/0/wave", "organ",
+            "effects[2].layers[0].wave"),
+        Set("sounds.json", "a misspelt layer field", "/effects/2/layers/0/frequncy", 300,
+            "effects[2].layers[0].frequncy"),
+        Set("sounds.json", "an unheard frequency", "/effects/0/layers/0/frequency", 5,
+            "effects[0].layers[0].frequency"),
+        Set("sounds.json", "a cutoff below hearing", "/effects/0/layers/0/lowpass", 10,
+            "effects[0].layers[0].lowpass"),
+        Set("sounds.json", "a peak past full scale", "/effects/3/peak", 1.5, "effects[3].peak"),
+        Set("sounds.json", "a sound without layers", "/effects/3/layers", Json::array(), "effects[3].layers"),
+        Set("sounds.json", "a layer too long", "/effects/3/layers/0/hold", 9.99, "effects[3].layers[0]"),
+        Set("sounds.json", "a note that is none", "/music/0/tracks/0/notes", "C4 H4 . .",
+            "music[0].tracks[0].notes[1]"),
+        Set("sounds.json", "a hold with no note before it", "/music/0/tracks/0/notes", ". - C4 -",
+            "music[0].tracks[0].notes[1]"),
+        Set("sounds.json", "a pattern that does not fit the loop", "/music/0/tracks/0/notes", "C4 - E4",
+            "music[0].tracks[0].notes"),
+        Set("sounds.json", "a loop longer than a minute", "/music/0/tempo", 30, "music[0].steps"),
+        Broken("sounds.json"),
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string(f.file) + ": " + f.what);
