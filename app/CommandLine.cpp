@@ -129,6 +129,11 @@ const OptionInfo kOptions[] = {
           [](Options& o, const std::string& v) {
               return Store(o.autoplay, IntegerIn(v, 0, std::numeric_limits<int>::max()));
           }),
+    Value("--autoplay-hero", "PLAN", "idle", "with --autoplay: idle leaves the hero standing",
+          [](Options& o, const std::string& v) {
+              o.autoplayIdleHero = v == "idle";
+              return o.autoplayIdleHero;
+          }),
     Value("--fuzz", "SECONDS", "a number of seconds greater than 0 and at most 86400 (24 h)",
           "random inputs over SECONDS of game time; invariants checked each frame",
           [](Options& o, const std::string& v) { return Store(o.fuzz, RunSeconds(v)); }),

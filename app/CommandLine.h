@@ -47,6 +47,7 @@ struct Options {
     bool trace = false;
     bool dumpSave = false;
     std::optional<int> autoplay;
+    bool autoplayIdleHero = false; // --autoplay-hero idle
     std::optional<double> fuzz;
     std::string screenshotPath;
     std::optional<int> frames;

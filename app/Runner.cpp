@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
@@ -77,6 +78,9 @@ std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
 // comes at the latest with its last line) or 10 s after its last line.
 double RunLength(const Options& options, const std::vector<ScriptEvent>& script) {
     if (options.seconds) return *options.seconds;
+    // The built-in player ends its run itself; the bounds of every run still hold.
+    if (options.autoplay)
+        return std::min(kMaxRunSeconds, static_cast<double>(kMaxRunFrames) * options.frameStep);
     return (script.empty() ? 0.0 : script.back().time) + 10.0;
 }
 
@@ -143,6 +147,14 @@ private:
     ScriptPlayer player_;
 };
 
+// The built-in player gives every input itself.
+std::string AutoplayConflict(const Options& options) {
+    if (options.autoplayIdleHero && !options.autoplay) return "--autoplay-hero: needs --autoplay N";
+    if (options.autoplay && !options.scriptPath.empty())
+        return "--autoplay: cannot be combined with --script";
+    return {};
+}
+
 bool DisplayAvailable() {
 #ifdef RANKS_HAS_WINDOW
     return Render::DisplayAvailable();
@@ -165,9 +177,12 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
     }
-    if (options.autoplay || options.fuzz) {
-        PrintError(std::string(options.autoplay ? "--autoplay" : "--fuzz") +
-                   " is not available in this build yet");
+    if (options.fuzz) {
+        PrintError("--fuzz is not available in this build yet");
+        return kExitBadInput;
+    }
+    if (const std::string error = AutoplayConflict(options); !error.empty()) {
+        PrintError(error);
         return kExitBadInput;
     }
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
@@ -191,7 +206,7 @@ int RunRanks(const std::vector<std::string>& args) {
     std::optional<std::vector<ScriptEvent>> script = LoadScript(options.scriptPath);
     if (!script) return kExitBadInput;
     const double runLength = RunLength(options, *script);
-    if (!windowed && !options.seconds) {
+    if (!windowed && !options.seconds && !options.autoplay) {
         const std::string error =
             CheckRunFrames("the run of " + NumberText(runLength) + " s (to 10 s past the script's last line)",
                            runLength, options.frameStep);
@@ -217,7 +232,7 @@ int RunRanks(const std::vector<std::string>& args) {
     {
         Session session(options, *store, std::move(*script));
         // A player at the window steers the hero with the keys; a script uses the joysticks.
-        session.engine().SetDesktopControls(windowed && options.scriptPath.empty());
+        session.engine().SetDesktopControls(windowed && options.scriptPath.empty() && !options.autoplay);
         session.Launch(*assets);
         // The same frame driver runs both ways, so a script and its trace are the same in
         // the window and headless. Only the step differs: the window's real frame time,
@@ -227,7 +242,18 @@ int RunRanks(const std::vector<std::string>& args) {
         limits.frames = options.frames.value_or(0);
         // A headless run without --seconds ends where its script ends it, or 10 s after its last line.
         if (options.seconds || !windowed) limits.seconds = runLength;
-        Platform::FrameDriver driver(session.engine(), limits, &session.player());
+        std::unique_ptr<Autoplay> autoplay;
+        if (options.autoplay) {
+            AutoplayOptions plan{*options.autoplay, options.autoplayIdleHero,
+                                 assets->rewards.battle.maxCrystall};
+            autoplay = std::make_unique<Autoplay>(session.engine(), plan);
+            autoplay->print = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+            if (options.trace)
+                autoplay->inputs().print = [](double time, const std::string& line) { PrintAt(time, line); };
+        }
+        Platform::FrameInput* input =
+            autoplay ? static_cast<Platform::FrameInput*>(autoplay.get()) : &session.player();
+        Platform::FrameDriver driver(session.engine(), limits, input);
         driver.onKill = [&session] { session.Kill(); };
         if (windowed) {
 #ifdef RANKS_HAS_WINDOW
@@ -242,6 +268,7 @@ int RunRanks(const std::vector<std::string>& args) {
             }
             driver.Finish();
         }
+        if (autoplay) autoplay->PrintSummary();
         if (options.dumpSave) DumpSave(*store);
     }
     std::fflush(stdout);

@@ -24,6 +24,11 @@ bool ScriptPlayer::finished() const {
     return nextInput_ >= events_.size() && nextProbe_ >= events_.size() && motions_.empty();
 }
 
+void ScriptPlayer::Append(ScriptEvent event) {
+    if (!events_.empty() && event.time < events_.back().time) event.time = events_.back().time;
+    events_.push_back(std::move(event));
+}
+
 void ScriptPlayer::Queue(PointerInput::Kind kind, int id, glm::vec2 at) {
     engine_.QueuePointer({kind, id, at});
 }

@@ -27,6 +27,9 @@ public:
     bool wantsQuit() const override { return quit_; }
     bool wantsKill() const override { return kill_; }
     bool finished() const;
+    // Adds a line after those given, at or after the last one's time: the built-in player
+    // decides its inputs as it goes and plays them through the same paths as a script.
+    void Append(ScriptEvent event);
     // The time of the last line, or 0 without lines.
     double lastTime() const { return events_.empty() ? 0.0 : events_.back().time; }
 

@@ -1,0 +1,187 @@
+#pragma once
+// A uniform grid of cells over world space: cell ranges of bounds, and a table of the cells that
+// hold something, found by key.
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeOverlap.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+
+namespace Platform::PhysicsDetail {
+
+// A soldier is one or two cells; its 3 m newcomer sphere a few per axis. A volume moving 7 cm a
+// step changes cells every few dozen steps.
+constexpr float kCellSize = 2.0f;
+// Volumes covering more cells than this are kept in one list per grid that every query visits.
+constexpr std::int64_t kMaxCellsPerVolume = 512;
+// A query over more than one cell walks the x-sorted members in its x span instead, when they
+// are at most this many per cell it would look up (a lookup costs a hash and a miss or two).
+constexpr std::int64_t kEdgesPerCell = 4;
+// Cell coordinates are clamped to +-kCellLimit so that a cell key fits 19 bits per axis.
+constexpr int kCellLimit = (1 << 18) - 1;
+constexpr int kGridCount = PhysicsWorld::kLayerCount * 2; // per layer: solids, triggers
+
+// Open-addressing hash map from 64-bit keys to 32-bit values; erasing shifts the probe chain back,
+// so it never fills up with tombstones. Key and value sit side by side: one cache line a lookup.
+class FlatMap {
+public:
+    const std::uint32_t* Find(std::uint64_t key) const {
+        if (m_slots.empty()) return nullptr;
+        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
+            if (m_slots[i].key == key) return &m_slots[i].value;
+            if (m_slots[i].key == kEmpty) return nullptr;
+        }
+    }
+    // The key must not be present.
+    void Insert(std::uint64_t key, std::uint32_t value) {
+        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        std::size_t i = Home(key);
+        while (m_slots[i].key != kEmpty)
+            i = (i + 1) & m_mask;
+        m_slots[i] = {key, value};
+        ++m_count;
+    }
+    void Erase(std::uint64_t key) {
+        if (m_slots.empty()) return;
+        std::size_t i = Home(key);
+        while (m_slots[i].key != key) {
+            if (m_slots[i].key == kEmpty) return;
+            i = (i + 1) & m_mask;
+        }
+        // Pull later members of the chain into the hole when their home lies at or before it.
+        for (std::size_t j = (i + 1) & m_mask; m_slots[j].key != kEmpty; j = (j + 1) & m_mask) {
+            const std::size_t home = Home(m_slots[j].key);
+            if (((j - home) & m_mask) >= ((j - i) & m_mask)) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i].key = kEmpty;
+        --m_count;
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);
+    struct Slot {
+        std::uint64_t key = kEmpty;
+        std::uint32_t value = 0;
+    };
+    std::size_t Home(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        const std::size_t capacity = std::max<std::size_t>(16, old.size() * 2);
+        m_shift = 64 - std::countr_zero(capacity);
+        m_mask = capacity - 1;
+        m_slots.assign(capacity, Slot{});
+        m_count = 0;
+        for (const Slot& slot : old)
+            if (slot.key != kEmpty) Insert(slot.key, slot.value);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+    std::size_t m_mask = 0;
+    int m_shift = 64;
+};
+
+struct CellRange {
+    glm::ivec3 lo{0}, hi{-1};
+    bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
+    std::int64_t Count() const {
+        return Empty() ? 0 : std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
+    }
+    CellRange Clipped(const CellRange& o) const { return {glm::max(lo, o.lo), glm::min(hi, o.hi)}; }
+    void Grow(const CellRange& o) {
+        if (Empty()) {
+            *this = o;
+        } else {
+            lo = glm::min(lo, o.lo);
+            hi = glm::max(hi, o.hi);
+        }
+    }
+    bool Contains(glm::ivec3 c) const {
+        return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
+    }
+    bool operator==(const CellRange&) const = default;
+};
+
+inline int CellOf(float v) {
+    const float c = v * (1.0f / kCellSize);
+    if (!(c > -kCellLimit)) return -kCellLimit; // also NaN
+    if (c >= kCellLimit) return kCellLimit;
+    const int truncated = static_cast<int>(c); // a floor without a library call
+    return truncated - (c < static_cast<float>(truncated) ? 1 : 0);
+}
+
+inline CellRange CellsOf(const Aabb& box) {
+    return {{CellOf(box.lo.x), CellOf(box.lo.y), CellOf(box.lo.z)},
+            {CellOf(box.hi.x), CellOf(box.hi.y), CellOf(box.hi.z)}};
+}
+
+template <class F> void ForEachCell(const CellRange& r, F&& f) {
+    for (int z = r.lo.z; z <= r.hi.z; ++z)
+        for (int y = r.lo.y; y <= r.hi.y; ++y)
+            for (int x = r.lo.x; x <= r.hi.x; ++x)
+                f(glm::ivec3(x, y, z));
+}
+
+inline std::uint64_t CellKey(int grid, glm::ivec3 c) {
+    auto field = [](int v) { return std::uint64_t(v + kCellLimit + 1) & 0x7ffffu; };
+    return (std::uint64_t(grid) << 57) | (field(c.x) << 38) | (field(c.y) << 19) | field(c.z);
+}
+
+// The cells of every grid, found by key. A cell that empties goes back to a free list, so the
+// table holds only cells that hold something.
+class CellTable {
+public:
+    const std::vector<std::uint32_t>* Find(int grid, glm::ivec3 c) const {
+        const std::uint32_t* index = m_map.Find(CellKey(grid, c));
+        return index ? &m_cells[*index] : nullptr;
+    }
+    void Add(int grid, glm::ivec3 c, std::uint32_t slot) {
+        const std::uint64_t key = CellKey(grid, c);
+        if (const std::uint32_t* index = m_map.Find(key)) {
+            m_cells[*index].push_back(slot);
+            return;
+        }
+        std::uint32_t index;
+        if (!m_free.empty()) {
+            index = m_free.back();
+            m_free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(m_cells.size());
+            m_cells.emplace_back();
+        }
+        m_cells[index].push_back(slot);
+        m_map.Insert(key, index);
+    }
+    void Remove(int grid, glm::ivec3 c, std::uint32_t slot) {
+        const std::uint64_t key = CellKey(grid, c);
+        const std::uint32_t* index = m_map.Find(key);
+        if (!index) return;
+        std::vector<std::uint32_t>& cell = m_cells[*index];
+        auto it = std::find(cell.begin(), cell.end(), slot);
+        if (it == cell.end()) return;
+        *it = cell.back();
+        cell.pop_back();
+        if (cell.empty()) {
+            m_free.push_back(*index);
+            m_map.Erase(key);
+        }
+    }
+
+private:
+    FlatMap m_map;
+    std::vector<std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_free;
+};
+
+} // namespace Platform::PhysicsDetail

@@ -1,0 +1,159 @@
+#pragma once
+// The world's state, shared by the files of the physics module. Two halves share the bodies:
+// - Solid bodies (and triggers while they are dynamic, so that they fall) live in a Bullet world
+//   that simulates them and reports their contacts. A broadphase filter keeps every pair that can
+//   never matter (layers that do not collide, two parts of one body, static against kinematic, any
+//   trigger) out of Bullet's pair cache.
+// - Every enabled body also sits in a uniform grid of cells, one grid per layer and trigger flag.
+//   Trigger overlaps come from there: each step, bodies look up the cells they cover in the grids
+//   they can pair with and test the shapes they find there exactly. Between two grids only one side
+//   looks (the cheaper: a handful of swinging weapons look for the hit boxes, not the other way
+//   round). Pairs whose bodies both stood still are carried over untested.
+// Overlaps are kept as sorted arrays of pairs, so Enter/Stay/Exit come out of one merge, in (a, b)
+// order, and a removed body's pairs are simply dropped the next time the array is walked.
+
+#include "platform/physics/Body.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/CellGrid.h"
+#include "platform/physics/ContactPairs.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/TriggerGrid.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace Platform::PhysicsDetail {
+
+struct WorldState {
+    // Declaration order is destruction order in reverse: the world goes before what it points to,
+    // and the bodies (in the registry) outlive the world that holds their rigid bodies.
+    Registry reg;
+    PairFilter pairFilter{reg};
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config, reg};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    FlatMap slotOfId;
+    std::vector<std::uint32_t> freeSlots;
+    BodyId nextId = 1;
+    TriggerGrid broad{reg};
+    std::vector<std::uint32_t> dynamics;  // slots of dynamic bodies in Bullet
+    std::vector<std::uint32_t> moved;     // slots moved since the last step (may repeat)
+    std::vector<std::uint32_t> aabbStale; // slots whose Bullet bounds lag (may repeat)
+    bool layersChanged = false;
+
+    std::vector<Pair> overlaps;    // trigger overlaps after the last step, sorted
+    std::vector<Contact> contacts; // solid contacts after the last step, sorted
+    std::vector<ContactEvent> events;
+    // Scratch of each step, kept for its capacity.
+    std::vector<std::uint32_t> movers;
+    std::vector<Pair> carried, found, current;
+    std::vector<Contact> currentContacts;
+    std::vector<ContactEvent> triggerEvents, contactEvents;
+    PairSorter sorter;
+
+    WorldState();
+    ~WorldState();
+
+    // The one way from an id to its body's slot: false for an id that names no body.
+    bool Lookup(BodyId id, std::uint32_t& slot) const {
+        const std::uint32_t* found = slotOfId.Find(id);
+        if (!found) return false;
+        slot = *found;
+        return true;
+    }
+    // The Bullet body of a live dynamic body: the only kind that velocities and impulses move.
+    btRigidBody* DynamicRigid(BodyId id) {
+        std::uint32_t slot = 0;
+        if (!Lookup(id, slot)) return nullptr;
+        Body& body = reg.bodies[slot];
+        return body.rigid && body.IsDynamic() ? body.rigid.get() : nullptr;
+    }
+    bool Alive(std::uint32_t slot, BodyId id) const { return reg.volumes[slot].id == id; }
+    bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
+    std::uint32_t PendingStamp() const { return reg.step + 1; }
+    // Bullet's pose of a body: the center offset is folded in, there is no compound shape.
+    btTransform BulletPose(std::uint32_t slot) const {
+        return btTransform(ToBt(reg.bodies[slot].rotation), ToBt(reg.shapes[slot].center));
+    }
+
+    // Bodies (PhysicsWorld.cpp)
+    void BuildShape(std::uint32_t slot);
+    void UpdatePlacement(std::uint32_t slot);
+    void MarkMoved(std::uint32_t slot, std::uint32_t stamp) {
+        Volume& v = reg.volumes[slot];
+        if (v.movedStamp == stamp) return;
+        v.movedStamp = stamp;
+        moved.push_back(slot);
+    }
+    void SetVolumeKind(std::uint32_t slot);
+    void Step(float dt);
+
+    // The Bullet side (BulletBridge.cpp)
+    void ApplyGravity(Body& body);
+    void ApplyActivation(std::uint32_t slot);
+    void ApplyKind(std::uint32_t slot);
+    void CreateRigid(std::uint32_t slot);
+    void TrackDynamic(std::uint32_t slot);
+    void RefreshPairs(std::uint32_t slot);
+    void WakeTouching(std::uint32_t slot);
+    void MarkAabbStale(std::uint32_t slot);
+    void FlushAabbs(bool stepping);
+    void ReadBackDynamics();
+
+    // Pairs and events (ContactPairs.cpp)
+    enum class Look {
+        Any,       // a mover looking at another grid
+        OwnGrid,   // a mover looking at its own grid: between two movers the smaller id looks
+        MovedOnly, // a volume that stood still, looking for movers
+    };
+    std::uint32_t PartnerLayers(int g, int trigger) const;
+    std::size_t LookCost(int g, int other) const;
+    bool LooksAt(int g, int other) const;
+    void LookFor(std::uint32_t slot, int g, Look look);
+    void FindOverlaps();
+    void CollectTriggerEvents();
+    void CollectContactEvents();
+    void MergeEvents();
+    template <class F> void ForEachPartnerGrid(int g, F&& f) const {
+        for (int trigger = 1; trigger >= 0; --trigger) {
+            std::uint32_t layers = PartnerLayers(g, trigger);
+            while (layers) {
+                const int layer = std::countr_zero(layers);
+                layers &= layers - 1;
+                f(layer * 2 + trigger);
+            }
+        }
+    }
+
+    // Enter/Stay/Exit from two sorted pair lists; a pair whose body was removed leaves silently.
+    template <class P, class F>
+    void Diff(const std::vector<P>& before, const std::vector<P>& after, F&& emit) {
+        std::size_t i = 0, j = 0;
+        while (i < before.size() || j < after.size()) {
+            if (j == after.size() || (i < before.size() && before[i].key < after[j].key)) {
+                if (Alive(before[i])) emit(ContactEvent::Phase::Exit, before[i]);
+                ++i;
+            } else if (i == before.size() || after[j].key < before[i].key) {
+                emit(ContactEvent::Phase::Enter, after[j++]);
+            } else {
+                emit(ContactEvent::Phase::Stay, after[j]);
+                ++i;
+                ++j;
+            }
+        }
+    }
+};
+
+} // namespace Platform::PhysicsDetail
+
+namespace Platform {
+// The public world's hidden half is the state above.
+struct PhysicsWorld::Impl : PhysicsDetail::WorldState {};
+} // namespace Platform
