@@ -1,15 +1,14 @@
 #include "render/Window.h"
 
-#include "platform/audio/Mixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameDriver.h"
-#include "render/AudioDevice.h"
 #include "render/FramePainter.h"
 #include "render/FrameTiming.h"
 #include "render/InputRouter.h"
 #include "render/Screenshot.h"
 #include "render/SdlWindow.h"
 #include "render/VibrationFeedback.h"
+#include "render/WindowSound.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,30 +16,6 @@
 #include <vector>
 
 namespace Render {
-
-namespace {
-
-// The game's sounds on the sound card, for as long as the window is open.
-class WindowSound {
-public:
-    WindowSound(Platform::Engine& engine, const Platform::SoundSet& sounds)
-        : engine_(engine), bank_(sounds), mixer_(bank_), device_(mixer_, bank_.sampleRate()) {
-        engine_.sound().SetOutput(&mixer_);
-    }
-    ~WindowSound() { engine_.sound().SetOutput(nullptr); }
-    WindowSound(const WindowSound&) = delete;
-    WindowSound& operator=(const WindowSound&) = delete;
-
-    void Handle(const InputEvent& event) { device_.Handle(event); }
-
-private:
-    Platform::Engine& engine_;
-    Platform::SoundBank bank_;
-    Platform::Mixer mixer_;
-    AudioDevice device_; // closed first: its callback reads the mixer
-};
-
-} // namespace
 
 int RunWindow(Platform::FrameDriver& driver, const WindowOptions& options) {
     Platform::Engine& engine = driver.engine();

@@ -6,7 +6,7 @@ namespace Quillnest::Cor::SoundNames {
 
 // Camp.
 inline constexpr const char* Button = "button"; // a menu button pressed
-inline constexpr const char* Buy = "buy";       // a soldier bought
+inline constexpr const char* Buy = "buy";       // a soldier, a hero or an upgrade bought
 inline constexpr const char* Merge = "merge";   // two soldiers merged; higher for higher levels
 inline constexpr const char* PickUp = "pickup"; // a grid soldier picked up
 inline constexpr const char* Drop = "drop";     // and put down

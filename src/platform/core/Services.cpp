@@ -19,7 +19,7 @@ void Vibration::Vibrate(int milliseconds) {
 }
 
 bool Sound::AtOnceFull(std::string_view name, double at) {
-    // Starts far enough behind every pending one can no longer pile up with anything new.
+    // A start more than a moment past can pile up with nothing new: it is forgotten.
     std::erase_if(recent_, [this](const Recent& r) { return r.at < now_ - kAtOnce; });
     int together = 0;
     for (const Recent& r : recent_)
