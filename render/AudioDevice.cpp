@@ -48,6 +48,10 @@ void AudioDevice::Fill(void* self, unsigned char* stream, int bytes) {
     device.mixer_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
+bool AudioDevice::playing() const {
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
 void AudioDevice::UpdatePause() {
     const bool play = device_ != 0 && focused_ && visible_;
     mixer_.SetHeld(!play);

@@ -32,6 +32,7 @@ public:
     // Focus, visibility and the first touch; every window event may be passed.
     void Handle(const InputEvent& event);
     bool open() const { return device_ != 0; }
+    bool playing() const; // open and not paused
     // Why the device did not open, when it tried and failed.
     const std::string& problem() const { return problem_; }
 
