@@ -73,10 +73,11 @@ Platform::SoundLayer ReadLayer(const AssetJson& json, const Json& at, const std:
 
 Platform::SoundPatch ReadEffect(const AssetJson& json, const Json& at, const std::string& path) {
     if (!at.is_object()) json.Fail(path, "an object with name, peak and layers");
-    RejectUnknownFields(json, at, {"name", "peak", "layers"}, path);
+    RejectUnknownFields(json, at, {"name", "peak", "vary", "layers"}, path);
     Platform::SoundPatch patch;
     patch.name = json.Name(at, "name", 24, "_", path + ".name");
     patch.peak = json.Float(at, "peak", 0.01f, 1.0f, path + ".peak");
+    patch.vary = Optional(json, at, "vary", 0.0f, 12.0f, 0.0f, path);
     const Json& layers = json.Array(at, "layers", 1, SoundsAsset::kMaxLayers, path + ".layers");
     for (size_t i = 0; i < layers.size(); ++i) {
         const std::string where = path + ".layers[" + std::to_string(i) + "]";

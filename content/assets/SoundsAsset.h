@@ -1,7 +1,8 @@
 #pragma once
 // sounds.json: every sound of the game as the few numbers it is rendered from. Effects are
-// layers of oscillators and noise under envelopes, filters and pitch slides; music loops are
-// tracks of notes, each played with such a layer.
+// layers of oscillators and noise under envelopes, filters and pitch slides (and may vary
+// their pitch at random from start to start); music loops are tracks of notes, each played
+// with such a layer.
 
 #include "platform/audio/SoundPatch.h"
 

@@ -78,7 +78,15 @@ void Mixer::Start(const Command& command) {
     }
     const SoundClip& clip = bank_.clip(command.clip);
     if (clip.samples.size() < 2) return;
-    *slot = {&clip, 0.0, command.pitch, command.volume, command.wait};
+    float step = command.pitch;
+    if (clip.vary > 0.0f) {
+        spread_ ^= spread_ << 13;
+        spread_ ^= spread_ >> 17;
+        spread_ ^= spread_ << 5;
+        const float r = static_cast<float>(spread_ >> 8) * (2.0f / 16777216.0f) - 1.0f; // -1..1
+        step *= std::exp2(clip.vary / 12.0f * r);
+    }
+    *slot = {&clip, 0.0, step, command.volume, command.wait};
 }
 
 void Mixer::ChangeMusic(int clip) {

@@ -76,7 +76,8 @@ private:
     std::array<Loop, 2> loops_{}; // the current loop, and the one fading out
     float master_ = 1.0f;
     bool muted_ = false;
-    float limiter_ = 0.0f; // the recent peak the limiter holds the mix under
+    float limiter_ = 0.0f;               // the recent peak the limiter holds the mix under
+    std::uint32_t spread_ = 0x2545F491u; // the random pitch of varied sounds
 };
 
 } // namespace Platform

@@ -5,7 +5,7 @@ namespace Platform {
 SoundBank::SoundBank(const SoundSet& set, int sampleRate) : sampleRate_(sampleRate) {
     clips_.reserve(set.effects.size() + set.music.size());
     for (const SoundPatch& patch : set.effects)
-        clips_.push_back({patch.name, RenderSound(patch, sampleRate), false});
+        clips_.push_back({patch.name, RenderSound(patch, sampleRate), false, patch.vary});
     for (const MusicPatch& patch : set.music)
         clips_.push_back({patch.name, RenderMusic(patch, sampleRate), true});
 }

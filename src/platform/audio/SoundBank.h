@@ -14,6 +14,7 @@ struct SoundClip {
     std::string name;
     std::vector<float> samples; // mono, -1..1
     bool loop = false;          // a music loop
+    float vary = 0.0f;          // semitones of random pitch at each start
     float seconds(int sampleRate) const {
         return static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
     }

@@ -34,10 +34,13 @@ struct SoundLayer {
 };
 
 // A sound effect: its layers mixed, then scaled so that its loudest sample reaches `peak`.
+// Each start is pitched at random up to `vary` semitones up or down, so that a sound heard
+// many times running (a melee's blows) does not repeat itself exactly.
 struct SoundPatch {
     std::string name;
     float peak = 0.7f;
     std::vector<SoundLayer> layers;
+    float vary = 0.0f;
 };
 
 // One note of a music track: from step `step`, `length` steps long.

@@ -210,6 +210,7 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("sounds.json", "a cutoff below hearing", "/effects/0/layers/0/lowpass", 10,
             "effects[0].layers[0].lowpass"),
         Set("sounds.json", "a peak past full scale", "/effects/3/peak", 1.5, "effects[3].peak"),
+        Set("sounds.json", "a pitch spread past an octave", "/effects/6/vary", 13, "effects[6].vary"),
         Set("sounds.json", "a sound without layers", "/effects/3/layers", Json::array(), "effects[3].layers"),
         Set("sounds.json", "a layer too long", "/effects/3/layers/0/hold", 9.99, "effects[3].layers[0]"),
         Set("sounds.json", "a note that is none", "/music/0/tracks/0/notes", "C4 H4 . .",

@@ -22,10 +22,12 @@ SoundLayer Layer(Wave wave, float frequency, float hold) {
     return l;
 }
 
-// A quiet tone, a square at full scale, and a loop of half a second.
+// A quiet tone (also varied by up to two semitones), a square at full scale, and a loop of
+// half a second.
 SoundSet TestSounds() {
     SoundSet set;
     set.effects.push_back({"tone", 0.5f, {Layer(Wave::Sine, 440.0f, 0.2f)}});
+    set.effects.push_back({"varied", 0.5f, {Layer(Wave::Sine, 440.0f, 0.2f)}, 2.0f});
     set.effects.push_back({"loud", 1.0f, {Layer(Wave::Square, 220.0f, 0.5f)}});
     MusicPatch loop;
     loop.name = "loop";
@@ -117,6 +119,24 @@ TEST_F(MixerTest, VolumePitchAndDelayShapeEachVoice) {
         EXPECT_NEAR(static_cast<double>(first), static_cast<double>(c.first), kRate * 0.002);
         EXPECT_NEAR(static_cast<double>(last), static_cast<double>(c.last), kRate * 0.015);
     }
+}
+
+// Each start of a varied sound plays at its own speed, within its spread.
+TEST_F(MixerTest, AVariedSoundChangesItsPitchFromStartToStartWithinItsSpread) {
+    const auto length = static_cast<double>(bank.clip(bank.Find("varied")).samples.size());
+    std::vector<double> lengths;
+    for (int i = 0; i < 20; ++i) {
+        mixer.Play("varied", {});
+        std::vector<float> out(static_cast<size_t>(length * 1.5));
+        mixer.Render(out.data(), static_cast<int>(out.size()));
+        const auto last = std::find_if(out.rbegin(), out.rend(), [](float s) { return std::abs(s) > 1e-4f; });
+        lengths.push_back(static_cast<double>(out.rend() - last));
+        EXPECT_EQ(mixer.playingVoices(), 0);
+    }
+    const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+    EXPECT_GE(*shortest, length * std::exp2(-2.0 / 12.0) - kRate * 0.015);
+    EXPECT_LE(*longest, length * std::exp2(2.0 / 12.0) + 2.0);
+    EXPECT_GT(*longest - *shortest, length * 0.05) << "not the same speed every time";
 }
 
 TEST_F(MixerTest, MusicLoopsUntilStoppedThenFadesOut) {
