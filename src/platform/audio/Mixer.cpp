@@ -28,7 +28,7 @@ void Mixer::PlayMusic(std::string_view name) {
     Command c;
     c.kind = Command::Kind::Music;
     c.clip = name.empty() ? -1 : bank_.Find(name);
-    if (c.clip >= 0 && !bank_.clip(c.clip).loop) return;
+    if (!name.empty() && (c.clip < 0 || !bank_.clip(c.clip).loop)) return; // no such loop: as it was
     commands_.Push(c);
 }
 

@@ -156,6 +156,10 @@ TEST_F(MixerTest, UnknownNamesAndEffectsAsMusicAreIgnored) {
     mixer.Play("loop", {});  // a loop is no effect
     mixer.PlayMusic("tone"); // nor an effect a loop
     EXPECT_EQ(Peak(Render(0.5)), 0.0f);
+    mixer.PlayMusic("loop");
+    mixer.PlayMusic("nothing"); // the loop plays on
+    Render(1.0);
+    EXPECT_TRUE(mixer.musicPlaying());
 }
 
 } // namespace
