@@ -23,6 +23,7 @@ struct OptionInfo {
     std::string_view help;
     bool Options::*flag = nullptr; // a flag's field
     Apply apply = nullptr;         // stores an option's value
+    bool repeatable = false;       // a value option given twice is refused unless it adds up
 };
 
 OptionInfo Flag(std::string_view name, std::string_view help, bool Options::*flag) {
@@ -32,6 +33,12 @@ OptionInfo Flag(std::string_view name, std::string_view help, bool Options::*fla
 OptionInfo Value(std::string_view name, std::string_view valueName, std::string_view expected,
                  std::string_view help, Apply apply) {
     return {name, valueName, expected, help, nullptr, apply};
+}
+
+// A value option that may be given again and again, each time adding a value.
+OptionInfo Repeatable(OptionInfo option) {
+    option.repeatable = true;
+    return option;
 }
 
 template <typename T> std::optional<T> IntegerIn(const std::string& text, T low, T high) {
@@ -101,15 +108,15 @@ const OptionInfo kOptions[] = {
           }),
     Value("--save", "PATH", "a file path", "the save file; created when missing (default below)",
           [](Options& o, const std::string& v) { return StorePath(o.savePath, v); }),
-    Value("--set", "KEY=TYPE:VALUE",
-          "KEY=TYPE:VALUE with KEY one printable ASCII word, TYPE bool, int, float or UnitType and a "
-          "VALUE of that type",
-          "write one value into the save store before launch (repeatable)",
-          [](Options& o, const std::string& v) {
-              std::optional<SetEntry> entry = ParseSetEntry(v);
-              if (entry) o.sets.push_back(*entry);
-              return entry.has_value();
-          }),
+    Repeatable(Value("--set", "KEY=TYPE:VALUE",
+                     "KEY=TYPE:VALUE with KEY one printable ASCII word, TYPE bool, int, float or UnitType "
+                     "and a VALUE of that type",
+                     "write one value into the save store before launch (repeatable)",
+                     [](Options& o, const std::string& v) {
+                         std::optional<SetEntry> entry = ParseSetEntry(v);
+                         if (entry) o.sets.push_back(*entry);
+                         return entry.has_value();
+                     })),
     Value("--scene", "N", "a scene index 0 to 3", "launch into scene N instead of the boot scene",
           [](Options& o, const std::string& v) { return Store(o.scene, IntegerIn(v, 0, 3)); }),
     Value("--seed", "N", "an unsigned 64-bit integer",
@@ -223,42 +230,9 @@ std::string CheckRunFrames(const std::string& what, double seconds, double frame
            " (use a longer --frame-step or a shorter run)";
 }
 
-namespace {
-// Escapes `text` whole; the callers cut it first.
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte > 0x7e) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-}
-} // namespace
-
-std::string EscapeForMessage(std::string_view text, std::size_t maxLength) {
-    std::string out;
-    AppendEscaped(out, text.substr(0, maxLength));
-    if (text.size() > maxLength) out += "...";
-    return out;
-}
-
-std::string QuoteForMessage(std::string_view text, std::size_t maxLength) {
-    std::string out = "\"";
-    AppendEscaped(out, text.substr(0, maxLength));
-    out += '"';
-    if (text.size() > maxLength) out += "...";
-    return out;
-}
-
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     Options options;
+    std::vector<const OptionInfo*> given; // value options seen so far
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::size_t equals = arg.find('=');
@@ -273,6 +247,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             options.*option->flag = true;
             continue;
         }
+        // Which of two values was meant is anyone's guess: `--save A --save B` is refused.
+        if (!option->repeatable && std::find(given.begin(), given.end(), option) != given.end())
+            return Fail(std::string(option->name) + ": given twice; it takes one value");
+        given.push_back(option);
         // A following option is never taken as a value: `--save --trace` lacks its path.
         if (!value && i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
         if (!value) return Fail(Expected(*option, "nothing"));
@@ -299,7 +277,8 @@ std::string HelpText() {
             " frames a run; scripts up to " + Content::SizeText(kMaxScriptBytes) + ", lines up to " +
             std::to_string(kMaxScriptLineLength) + " characters;\nasset files up to " +
             Content::SizeText(Content::kMaxAssetFileBytes) + ".\n";
-    text += "Exit status: 0 after a normal end, 2 for a bad command line or script line, 3 for bad assets.\n";
+    text += "Exit status: 0 after a normal end, 2 for a bad command line or script line, 3 for bad assets,\n"
+            "4 when another game is playing on the same save file.\n";
     return text;
 }
 

@@ -2,12 +2,13 @@
 // The runner's command line, parsed into plain options. The options and their meaning are the
 // stable interface of HEADLESS.md; keep them, and extend rather than change them.
 //
-// Every value option takes `--opt VALUE` or `--opt=VALUE`. A repeated option keeps its last
-// value, except `--set`, which accumulates in order.
+// Every value option takes `--opt VALUE` or `--opt=VALUE`, once: a value option given twice is
+// refused, except `--set`, which accumulates in order. A flag given twice is the flag.
 //
 // `--set KEY=TYPE:VALUE`: the key is everything before the first '=' (so a key cannot hold '=',
 // but may hold ':'); the type runs from there to the next ':'; the value is the rest.
 
+#include "platform/core/Text.h"
 #include "platform/save/SaveStore.h"
 
 #include <charconv>
@@ -92,14 +93,9 @@ std::string NumberText(double value);
 // kMaxRunFrames frames. `what` names where the length came from ("--seconds 100").
 std::string CheckRunFrames(const std::string& what, double seconds, double frameStep);
 
-// Outside text (an argument, a script line, a path) as it goes into a one-line message: bytes
-// outside printable ASCII become \xNN, quotes and backslashes get a backslash, and text longer
-// than `maxLength` characters is cut there, with "..." after it.
-inline constexpr std::size_t kQuotedLength = 80;
-std::string EscapeForMessage(std::string_view text, std::size_t maxLength = kQuotedLength);
-// The same in double quotes, any "..." after the closing quote: "abc" or "abcd"...
-std::string QuoteForMessage(std::string_view text, std::size_t maxLength = kQuotedLength);
-// Paths are cut later than other text, so the file stays recognisable.
-inline constexpr std::size_t kQuotedPathLength = 400;
+// Outside text in a message: cut at 80 characters and escaped (platform/core/Text.h).
+using Platform::EscapeForMessage;
+using Platform::kQuotedLength;
+using Platform::QuoteForMessage;
 
 } // namespace App

@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Fuzz.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "content/Content.h"
@@ -32,7 +33,7 @@ void PrintError(const std::string& message) {
 }
 
 std::string PathForMessage(const std::string& path) {
-    return QuoteForMessage(path, kQuotedPathLength);
+    return QuoteForMessage(path);
 }
 
 // The whole script, parsed and checked; nothing when it is bad, after its one-line message.
@@ -49,7 +50,7 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
             return std::nullopt;
         }
         std::istringstream in(std::move(*text));
-        result = ParseScript(in, EscapeForMessage(path, kQuotedPathLength));
+        result = ParseScript(in, EscapeForMessage(path));
     }
     if (!result.ok()) {
         PrintError(result.error);
@@ -59,10 +60,17 @@ std::optional<std::vector<ScriptEvent>> LoadScript(const std::string& path) {
 }
 
 // Every problem with the save file is one line on stderr. A file that cannot be written still
-// gives its progress; without any file the game plays from an empty store in memory.
-std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path) {
+// gives its progress; without any file the game plays from an empty store in memory. A save
+// that another game holds gives nothing: the caller ends the run.
+std::unique_ptr<Platform::SaveStore> OpenStore(const std::string& path, bool& inUse) {
     std::vector<std::string> warnings;
-    std::unique_ptr<Platform::SaveStore> store = Platform::SqliteSaveStore::Open(path, warnings);
+    std::unique_ptr<Platform::SaveStore> store =
+        Platform::SqliteSaveStore::Open(path, warnings, Platform::SaveSync::Full, &inUse);
+    if (inUse) {
+        PrintError("the save file " + PathForMessage(path) +
+                   " is in use by another game; this one ends without touching it");
+        return nullptr;
+    }
     for (std::size_t i = 0; i < warnings.size(); ++i)
         std::fprintf(
             stderr, "ranks: warning: %s%s\n", warnings[i].c_str(),
@@ -95,9 +103,18 @@ std::optional<Content::Assets> LoadAssets(const Options& options) {
     }
 }
 
+// A key as the dump shows it: escaped as messages are, whole, and with its spaces as \x20, so
+// that "ammountMoney " or "ammountMoney\0" never looks like "ammountMoney".
+std::string DumpKey(const std::string& key) {
+    std::string out;
+    for (char c : EscapeForMessage(key, std::string::npos))
+        out += c == ' ' ? std::string("\\x20") : std::string(1, c);
+    return out;
+}
+
 void DumpSave(const Platform::SaveStore& store) {
     for (const auto& [key, value] : store.Entries())
-        std::printf("%s %s %s\n", key.c_str(), Platform::SaveTypeName(value.type),
+        std::printf("%s %s %s\n", DumpKey(key).c_str(), Platform::SaveTypeName(value.type),
                     Platform::SaveValueText(value).c_str());
 }
 
@@ -163,6 +180,39 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Each trace line reaches the pipe whole as it is printed, so that a killed run's trace holds
+// every save that reached the disk.
+void TraceLineByLine() {
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+// Random play is headless and makes its own input; it plays on --save only when one is given.
+int RunFuzzOptions(const Options& options) {
+    for (const auto& [given, name] :
+         {std::pair{!options.scriptPath.empty(), "--script"}, std::pair{options.scene.has_value(), "--scene"},
+          std::pair{options.seconds.has_value(), "--seconds"},
+          std::pair{!options.screenshotPath.empty(), "--screenshot"},
+          std::pair{options.autoplay.has_value(), "--autoplay"}}) {
+        if (given) {
+            PrintError(std::string("--fuzz makes its own input and launches; it takes no ") + name);
+            return kExitBadInput;
+        }
+    }
+    const std::string error =
+        CheckRunFrames("--fuzz " + NumberText(*options.fuzz), *options.fuzz, options.frameStep);
+    if (!error.empty()) {
+        PrintError(error);
+        return kExitBadInput;
+    }
+    std::optional<Content::Assets> assets = LoadAssets(options);
+    if (!assets) return kExitBadAssets;
+    if (options.trace) TraceLineByLine();
+    Options seeded = options;
+    if (!seeded.seed) // printed with the result, so that the run can be played again
+        seeded.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return RunFuzz(seeded, *assets);
+}
+
 } // namespace
 
 int RunRanks(const std::vector<std::string>& args) {
@@ -177,14 +227,11 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitOk;
     }
-    if (options.fuzz) {
-        PrintError("--fuzz is not available in this build yet");
-        return kExitBadInput;
-    }
     if (const std::string error = AutoplayConflict(options); !error.empty()) {
         PrintError(error);
         return kExitBadInput;
     }
+    if (options.fuzz) return RunFuzzOptions(options);
     if (options.savePath.empty()) options.savePath = DefaultSavePath();
 
     const bool noDisplay = !options.headless && !DisplayAvailable();
@@ -200,6 +247,8 @@ int RunRanks(const std::vector<std::string>& args) {
             options.seconds = 10.0;
         }
     }
+
+    if (options.trace) TraceLineByLine();
 
     // Everything that can be refused is checked before the save file is touched, and before
     // anything else is printed, so a refusal is one line.
@@ -221,7 +270,9 @@ int RunRanks(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ranks: no display found; running headless%s\n",
                      bare ? " for 10 s of game time with the trace" : "");
 
-    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath);
+    bool saveInUse = false;
+    std::unique_ptr<Platform::SaveStore> store = OpenStore(options.savePath, saveInUse);
+    if (saveInUse) return kExitSaveInUse;
     {
         Platform::SaveGroup group(*store);
         for (const SetEntry& entry : options.sets)

@@ -8,7 +8,8 @@
 namespace App {
 
 // Exit codes of the runner.
-enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitBadAssets = 3 };
+// 4: another game holds the save file (one game at a time plays on a save).
+enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitBadAssets = 3, kExitSaveInUse = 4 };
 
 int RunRanks(const std::vector<std::string>& args);
 

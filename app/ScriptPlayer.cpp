@@ -36,25 +36,25 @@ void ScriptPlayer::Queue(PointerInput::Kind kind, int id, glm::vec2 at) {
 void ScriptPlayer::BeforeFrame(double frameTime) {
     now_ = frameTime;
     // Drags and sticks under way move on evenly. At the end the finger rests on its target
-    // for a physics step before it lifts, so what lies under it notices it there.
-    for (size_t i = 0; i < motions_.size();) {
+    // for a physics step before it lifts, so what lies under it notices it there. The lifted
+    // ones leave the list in one pass, the others keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < motions_.size(); ++i) {
         Motion& m = motions_[i];
         const double t = m.seconds <= 0.0 ? 1.0 : (frameTime - m.start) / m.seconds;
-        if (t >= 1.0 - 1e-9) {
-            if (m.arrivedAtStep < 0) {
-                Queue(PointerInput::Kind::Move, m.pointerId, m.to);
-                m.arrivedAtStep = engine_.fixedStepCount();
-            } else if (engine_.fixedStepCount() > m.arrivedAtStep) {
-                Queue(PointerInput::Kind::Up, m.pointerId, m.to);
-                motions_.erase(motions_.begin() + static_cast<long>(i));
-                continue;
-            }
-            ++i;
+        if (t < 1.0 - 1e-9) {
+            Queue(PointerInput::Kind::Move, m.pointerId, glm::mix(m.from, m.to, static_cast<float>(t)));
+        } else if (m.arrivedAtStep < 0) {
+            Queue(PointerInput::Kind::Move, m.pointerId, m.to);
+            m.arrivedAtStep = engine_.fixedStepCount();
+        } else if (engine_.fixedStepCount() > m.arrivedAtStep) {
+            Queue(PointerInput::Kind::Up, m.pointerId, m.to);
             continue;
         }
-        Queue(PointerInput::Kind::Move, m.pointerId, glm::mix(m.from, m.to, static_cast<float>(t)));
-        ++i;
+        if (kept != i) motions_[kept] = m;
+        ++kept;
     }
+    motions_.resize(kept);
     while (nextInput_ < events_.size() && Due(events_[nextInput_].time, frameTime)) {
         const ScriptEvent& e = events_[nextInput_++];
         if (e.action != ScriptAction::Probe) Run(e, frameTime);

@@ -1,6 +1,9 @@
 #include "content/assets/AssetJson.h"
 
 #include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
 
 namespace Content {
 
@@ -13,17 +16,68 @@ std::string BoundText(float v) {
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
+// Follows the parse to name the first key that an object gives twice, by its path
+// ("heroes[1].spell"): the parser itself keeps the last value in silence.
+class DuplicateKeys {
+public:
+    bool operator()(int, AssetJson::Json::parse_event_t event, const AssetJson::Json& parsed) {
+        using Event = AssetJson::Json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            CountElement();
+            frames_.push_back({event == Event::array_start, {}, -1, {}});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            if (!frames_.empty()) frames_.pop_back();
+            break;
+        case Event::key:
+            if (!frames_.empty() && parsed.is_string()) {
+                Frame& top = frames_.back();
+                top.key = parsed.get<std::string>();
+                if (!top.keys.insert(top.key).second && first.empty()) first = Path();
+            }
+            break;
+        case Event::value:
+            CountElement();
+            break;
+        }
+        return true;
+    }
+    std::string first; // the path of the first key given twice; empty when none is
+
+private:
+    struct Frame {
+        bool array;
+        std::string key; // objects: the key being read
+        int index;       // arrays: the element being read
+        std::set<std::string> keys;
+    };
+    void CountElement() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Frame& f : frames_)
+            path += f.array ? "[" + std::to_string(f.index) + "]" : (path.empty() ? "" : ".") + f.key;
+        return path;
+    }
+    std::vector<Frame> frames_;
+};
 } // namespace
 
 AssetJson::AssetJson(std::string file, const std::string& text) : file_(std::move(file)) {
+    DuplicateKeys duplicates;
     try {
-        root_ = Json::parse(text);
+        root_ = Json::parse(text, std::ref(duplicates));
     } catch (const Json::parse_error& e) {
         throw AssetError(file_, "is not valid JSON (at byte " + std::to_string(e.byte) + ")");
     } catch (const Json::exception&) { // a number too large for a double
         throw AssetError(file_, "is not valid JSON (a number out of range)");
     }
     if (!root_.is_object()) throw AssetError(file_, "is not a JSON object");
+    if (!duplicates.first.empty()) Fail(duplicates.first, "a key given once (it is given twice)");
 }
 
 void AssetJson::Fail(const std::string& path, const std::string& expected) const {

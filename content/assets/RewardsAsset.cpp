@@ -26,6 +26,13 @@ SceneReward ReadSceneReward(const AssetJson& json, const char* key) {
     r.maxMoney = amount("maxMoney");
     r.minimalCrystall = amount("minimalCrystall");
     r.maxCrystall = amount("maxCrystall");
+    // The minimal amounts pay a loss, the max a win: a loss never pays more.
+    if (r.minimalMoney > r.maxMoney)
+        json.Fail(prefix + "minimalMoney",
+                  "at most " + prefix + "maxMoney (" + std::to_string(r.maxMoney) + ")");
+    if (r.minimalCrystall > r.maxCrystall)
+        json.Fail(prefix + "minimalCrystall",
+                  "at most " + prefix + "maxCrystall (" + std::to_string(r.maxCrystall) + ")");
     return r;
 }
 } // namespace

@@ -254,10 +254,9 @@ void LayOutStorePanels(Platform::Scene& scene, const HeroesAsset& heroes, const 
 Cor::UpgradeButton& WireUpgrade(const UpgradeButtonLayout& u, const HeroAsset& hero, Stat stat,
                                 Cor::Player::PlayerHeroes& front, Cor::HeroButton& heroButton,
                                 Cor::Player::HeroStats& stats) {
-    static constexpr const char* kIds[] = {"Spell", "Health", "Power"};
     GameObject& object = u.button->gameObject();
     auto& upgrade = object.AddComponent<Cor::UpgradeButton>();
-    upgrade.idButton = kIds[static_cast<int>(stat)] + hero.idHero;
+    upgrade.idButton = UpgradeButtonIds(hero)[static_cast<size_t>(stat)];
     upgrade._heroType = hero.heroType;
     upgrade.openButton = u.openLook;
     upgrade.closeButton = u.closeLook;
@@ -360,6 +359,10 @@ void WireStore(const StoreLayout& layout, GameObject& managers, const Assets& as
                         [](GameObject& c) { c.SetActive(false); });
     OnClick<Cor::Hero>(*layout.nextButton, hero, [](Cor::Hero& h) { h.SwitchHero(); });
     OnClick<Cor::Hero>(*layout.backButton, hero, [](Cor::Hero& h) { h.BackSwitchHero(); });
+}
+
+std::array<std::string, 3> UpgradeButtonIds(const HeroAsset& hero) {
+    return {"Spell" + hero.idHero, "Health" + hero.idHero, "Power" + hero.idHero};
 }
 
 } // namespace Content

@@ -20,6 +20,10 @@ inline constexpr float kShowcaseHeight = 0.32f;
 inline constexpr glm::vec3 kStoreCameraPosition = kShowcasePosition + glm::vec3(2.0f, 1.9f, -6.4f);
 inline constexpr glm::vec3 kStoreCameraTarget = kShowcasePosition + glm::vec3(2.0f, 1.25f, 0.0f);
 
+// The identifiers of a hero's three upgrade buttons (spell recharge time, hit points, power):
+// their save keys end in these.
+std::array<std::string, 3> UpgradeButtonIds(const HeroAsset& hero);
+
 struct UpgradeButtonLayout {
     Platform::Handle<Platform::UiButton> button;
     Platform::Handle<Platform::GameObject> openLook, closeLook, maxLook, crystalIcon;

@@ -46,6 +46,18 @@ std::string Script(const TempDir& dir, const std::string& name, const std::strin
     return dir.File(name);
 }
 
+// The game's assets with these four amounts as the battle's reward in rewards.json.
+std::string RewardsWith(const TempDir& dir, int minimalMoney, int maxMoney, int minimalCrystall,
+                        int maxCrystall) {
+    return AssetsWith(dir, "rewards.json", [=](const fs::path& p) {
+        std::ofstream(p)
+            << R"({"tutorialBattle": {"minimalMoney": 50, "maxMoney": 150, "minimalCrystall": 25,)"
+            << R"( "maxCrystall": 50}, "battle": {"minimalMoney": )" << minimalMoney << R"(, "maxMoney": )"
+            << maxMoney << R"(, "minimalCrystall": )" << minimalCrystall << R"(, "maxCrystall": )"
+            << maxCrystall << "}}";
+    });
+}
+
 struct Case {
     std::string fault;
     std::function<Args(const TempDir&)> args; // prepares the fault in the folder
@@ -107,6 +119,32 @@ std::vector<Case> Cases() {
                          })};
          },
          3, "army.json: field \"levels\": expected a list of 16"},
+        {"a key given twice deep in an asset file",
+         [](const TempDir& d) {
+             return Args{"--assets", AssetsWith(d, "army.json", [](const fs::path& p) {
+                             std::ofstream(p) << R"({"levels": [{"formation": "Lines", "soldiers": [1]},
+                                                     {"formation": "Lines", "soldiers": [1], "soldiers": [9]}]})";
+                         })};
+         },
+         3, "army.json: field \"levels[1].soldiers\": expected a key given once"},
+        {"a loss that pays more money than a win",
+         [](const TempDir& d) {
+             return Args{"--assets", RewardsWith(d, 300, 250, 25, 50)};
+         },
+         3, "rewards.json: field \"battle.minimalMoney\": expected at most battle.maxMoney (250)"},
+        {"bad assets in a folder with a 600-character path",
+         [](const TempDir& d) {
+             const fs::path deep =
+                 d.path() / std::string(200, 'a') / std::string(200, 'b') / std::string(200, 'c');
+             fs::create_directories(deep);
+             return Args{"--assets", deep.string()};
+         },
+         3, "aaaaa\"...: boot.json: is missing"},
+        {"a value option given twice",
+         [](const TempDir& d) {
+             return Args{"--save", d.File("other.db")};
+         },
+         2, "--save: given twice; it takes one value"},
         {"script is a directory",
          [](const TempDir& d) {
              fs::create_directory(d.path() / "folder");
@@ -161,6 +199,16 @@ std::vector<Case> Cases() {
              return Args{"--script", Script(d, "utf8.txt", "1 click Kn\xc3\xb6pfe\xff\n")};
          },
          2, "utf8.txt:1: byte \\xc3 at column 11 is not printable ASCII"},
+        {"random play given a script",
+         [](const TempDir& d) {
+             return Args{"--fuzz", "5", "--script", Script(d, "input.txt", "1 quit\n")};
+         },
+         2, "--fuzz makes its own input and launches; it takes no --script"},
+        {"random play longer than the frame bound",
+         [](const TempDir&) {
+             return Args{"--fuzz", "86400", "--frame-step", "0.001"};
+         },
+         2, "--fuzz 86400 at a frame step of 0.001 s makes 86400000 frames"},
     };
     if (::geteuid() != 0) { // permissions do not hold back root
         cases.push_back({"asset file unreadable",

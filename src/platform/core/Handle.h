@@ -21,6 +21,14 @@ private:
     std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
+// How many times an empty handle (its target destroyed, or never set) was dereferenced in this
+// process. Each such call also asserts; random play reads the count after every frame, so a
+// build without assertions still catches one.
+inline long long& EmptyHandleDereferences() {
+    static long long count = 0;
+    return count;
+}
+
 template <class T> class Handle {
 public:
     Handle() = default;
@@ -35,6 +43,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
         T* t = Get();
+        if (!t) ++EmptyHandleDereferences();
         assert(t && "dereferenced an empty handle");
         return t;
     }

@@ -41,7 +41,7 @@ UiWidget* PointerRouter::WidgetAt(const Scene& scene, glm::vec2 point) {
 
 void PointerRouter::Press(Scene& scene, const PointerInput& input) {
     if (UiWidget* w = WidgetAt(scene, input.position)) {
-        pressed_.push_back({input.pointerId, Handle<UiWidget>(w), {}, {}});
+        pressed_.emplace(input.pointerId, PressTarget{Handle<UiWidget>(w), {}, {}});
         w->PointerDown(input.position);
         return;
     }
@@ -56,7 +56,8 @@ void PointerRouter::Press(Scene& scene, const PointerInput& input) {
     Collider* collider = physics.ColliderOfBody(hit->body);
     if (!collider) return;
     GameObject& object = collider->gameObject();
-    pressed_.push_back({input.pointerId, {}, Handle<Collider>(collider), Handle<GameObject>(object)});
+    pressed_.emplace(input.pointerId,
+                     PressTarget{{}, Handle<Collider>(collider), Handle<GameObject>(object)});
     const PointerEvent e{input.pointerId, input.position};
     SendToObject(object, [&e](Component& c) { c.OnPointerDown(e); });
 }
@@ -68,18 +69,17 @@ bool PointerRouter::PressTarget::Holds() const {
 }
 
 void PointerRouter::DropLostPresses() {
-    std::erase_if(pressed_, [](const PressTarget& p) { return !p.Holds(); });
+    std::erase_if(pressed_, [](const auto& entry) { return !entry.second.Holds(); });
 }
 
 void PointerRouter::Route(Scene& scene, const PointerInput& input) {
-    auto target = std::find_if(pressed_.begin(), pressed_.end(),
-                               [&input](const PressTarget& p) { return p.pointerId == input.pointerId; });
+    auto target = pressed_.find(input.pointerId);
     if (input.kind == PointerInput::Kind::Down) {
         if (target == pressed_.end()) Press(scene, input);
         return;
     }
     if (target == pressed_.end()) return;
-    const PressTarget press = *target;
+    const PressTarget press = target->second;
     // What was hidden or disabled while pressed hears no more of this press.
     if (input.kind == PointerInput::Kind::Up || !press.Holds()) pressed_.erase(target);
     if (!press.Holds()) return;

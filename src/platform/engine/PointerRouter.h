@@ -6,7 +6,7 @@
 #include "platform/core/Handle.h"
 
 #include <glm/vec2.hpp>
-#include <vector>
+#include <map>
 
 namespace Platform {
 
@@ -38,13 +38,13 @@ private:
 
     // A press holds a widget, or a collider and its object.
     struct PressTarget {
-        int pointerId;
         Handle<UiWidget> widget;
         Handle<Collider> collider;
         Handle<GameObject> object;
         bool Holds() const;
     };
-    std::vector<PressTarget> pressed_;
+    // By pointer: every input finds its press in log time, however many fingers are down.
+    std::map<int, PressTarget> pressed_;
 };
 
 } // namespace Platform

@@ -14,6 +14,14 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
+
+#ifndef __EMSCRIPTEN__
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace Platform {
 
@@ -25,6 +33,9 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kApplicationId = 0x526F4E39;
 // PRAGMA user_version: the layout of the one table below.
 constexpr int kSchemaVersion = 1;
+// The one table of a save, exactly as it is created.
+constexpr const char* kCreateEntries =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 // More skipped entries than this are summed up in one line.
 constexpr std::size_t kMaxSkipWarnings = 10;
 
@@ -71,19 +82,9 @@ template <typename T> bool ParseWhole(const std::string& text, T& out) {
     return ec == std::errc() && ptr == last && !text.empty();
 }
 
-// Text from a file or a path, safe to print inside one line: control bytes become \xNN.
+// Our own text that may carry bytes from a file (SQLite's reports), safe inside one line.
 std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return EscapeForMessage(text, std::string::npos);
 }
 
 std::string WithArticle(SaveType type) {
@@ -91,8 +92,55 @@ std::string WithArticle(SaveType type) {
 }
 
 std::string Quoted(const std::string& key) {
-    return "'" + Printable(key) + "'";
+    return "'" + EscapeForMessage(key) + "'";
 }
+
+// --- the lock -------------------------------------------------------------------------------
+
+constexpr const char* kLockSuffix = ".lock";
+
+} // namespace
+
+// An exclusive lock on PATH.lock, held while the store lives. The file stays when the lock goes:
+// removing it could let a third game lock a new file while the second still holds the old one.
+// Where no lock can be had (a read-only folder, a file system without locks, the web build) the
+// store goes on without one.
+SqliteSaveStore::SaveFileLock SqliteSaveStore::SaveFileLock::Take(const std::string& path) {
+    SaveFileLock lock;
+#ifndef __EMSCRIPTEN__
+    const std::string name = path + kLockSuffix;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return lock;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lock.fd_ = fd;
+        return lock;
+    }
+    lock.heldElsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+#else
+    (void)path;
+#endif
+    return lock;
+}
+
+SqliteSaveStore::SaveFileLock& SqliteSaveStore::SaveFileLock::operator=(SaveFileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+        heldElsewhere = other.heldElsewhere;
+    }
+    return *this;
+}
+
+void SqliteSaveStore::SaveFileLock::Release() {
+#ifndef __EMSCRIPTEN__
+    if (fd_ >= 0) ::close(fd_); // closing the file ends the lock
+#endif
+    fd_ = -1;
+}
+
+namespace {
 
 // --- SQLite ---------------------------------------------------------------------------------
 
@@ -261,6 +309,24 @@ OpenResult ReadStore(sqlite3* db, Contents& contents, std::string& why) {
         why = "unknown save layout " + std::to_string(version);
         return OpenResult::Damaged;
     }
+    // Only our own table: a trigger, a view, an index or another table of someone else's would
+    // run, or be read, with the game's saves.
+    std::string others, table;
+    rc = QueryOne(db,
+                  "SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_master"
+                  " WHERE NOT (type = 'table' AND name = 'entries')",
+                  nullptr, &others);
+    if (rc == SQLITE_OK)
+        rc = QueryOne(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'entries'", nullptr,
+                      &table);
+    if (rc == SQLITE_OK && !others.empty()) {
+        why = "it holds more than the save's table: " + QuoteForMessage(others);
+        return OpenResult::Damaged;
+    }
+    if (rc == SQLITE_OK && table != kCreateEntries) {
+        why = "its table is not the save's: " + QuoteForMessage(table);
+        return OpenResult::Damaged;
+    }
     std::string check;
     rc = QuickCheck(db, check);
     if (rc != SQLITE_OK || check != "ok") {
@@ -410,6 +476,10 @@ OpenResult TryOpen(const std::string& path, Access access, SaveSync sync, Connec
     }
     // Until the file is known to be ours, closing must not checkpoint (rewrite) it.
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A file from outside cannot change what SQL does: no writes to the schema or to raw pages,
+    // and no function with side effects runs from the schema.
+    sqlite3_db_config(out.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(out.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (access == Access::Write && sqlite3_db_readonly(out.db, "main") == 1) {
         why = "the file is read-only";
         return OpenResult::Failed;
@@ -426,12 +496,9 @@ OpenResult TryOpen(const std::string& path, Access access, SaveSync sync, Connec
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && contents.fresh)
         rc = sqlite3_exec(out.db,
-                          "BEGIN IMMEDIATE;"
-                          "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-                          " WITHOUT ROWID;"
-                          "PRAGMA application_id=1383026233;"
-                          "PRAGMA user_version=1;"
-                          "COMMIT;",
+                          (std::string("BEGIN IMMEDIATE;") + kCreateEntries +
+                           ";PRAGMA application_id=1383026233;PRAGMA user_version=1;COMMIT;")
+                              .c_str(),
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = Prepare(out.db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
@@ -559,45 +626,66 @@ void SaveStore::Warn(const std::string& line) const {
         std::fprintf(stderr, "warning: %s\n", line.c_str());
 }
 
+const SaveKeyRule* SaveKeyTable::Find(const std::string& key) const {
+    auto it = rules_.find(key);
+    return it == rules_.end() ? nullptr : &it->second;
+}
+
 namespace {
-template <typename T, typename Get>
-T LoadAs(const std::map<std::string, SaveValue>& entries, std::set<std::string>& warned,
-         const std::function<void(const std::string&)>& warn, const std::string& key, SaveType type,
-         T fallback, Get get) {
-    auto it = entries.find(key);
-    if (it == entries.end()) return fallback;
-    if (it->second.type != type) {
-        if (warned.insert(key).second)
-            warn("save store: " + Quoted(key) + " holds " + WithArticle(it->second.type) + ", not " +
-                 WithArticle(type) + "; the default is used and the entry is left as it is");
-        return fallback;
-    }
-    return get(it->second);
+std::string NumberText(SaveType type, double v) {
+    if (type == SaveType::Float) return FormatFloat(static_cast<float>(v));
+    return std::to_string(static_cast<std::int64_t>(v));
 }
 } // namespace
 
+std::string SaveKeyTable::Problem(const std::string& key, const SaveValue& value) const {
+    const SaveKeyRule* rule = Find(key);
+    if (!rule) return "is not a key of the game";
+    if (value.type != rule->type)
+        return "holds " + WithArticle(value.type) + ", not " + WithArticle(rule->type);
+    if (value.type == SaveType::Bool) return {};
+    const double v = value.type == SaveType::Float ? double(value.floatValue) : double(value.intValue);
+    // Written so that NaN fails too.
+    const bool inRange = v >= rule->min && v <= rule->max;
+    if (inRange && (!rule->wholeNumbers || std::floor(v) == v)) return {};
+    return "holds " + SaveValueText(value) + ", outside " + (rule->wholeNumbers ? "the whole numbers " : "") +
+           NumberText(rule->type, rule->min) + " to " + NumberText(rule->type, rule->max);
+}
+
+const SaveValue* SaveStore::Usable(const std::string& key, SaveType type) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    const SaveValue& value = it->second;
+    std::string why;
+    if (value.type != type)
+        why = "holds " + WithArticle(value.type) + ", not " + WithArticle(type);
+    else if (keyTable_.Find(key))
+        why = keyTable_.Problem(key, value);
+    if (why.empty()) return &value;
+    if (mismatchWarned_.insert(key).second)
+        Warn("save store: " + Quoted(key) + " " + why +
+             "; the default is used and the entry is left as it is");
+    return nullptr;
+}
+
 bool SaveStore::LoadBool(const std::string& key, bool fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Bool, fallback,
-        [](const SaveValue& v) { return v.intValue != 0; });
+    const SaveValue* v = Usable(key, SaveType::Bool);
+    return v ? v->intValue != 0 : fallback;
 }
 
 std::int32_t SaveStore::LoadInt(const std::string& key, std::int32_t fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Int, fallback,
-        [](const SaveValue& v) { return v.intValue; });
+    const SaveValue* v = Usable(key, SaveType::Int);
+    return v ? v->intValue : fallback;
 }
 
 float SaveStore::LoadFloat(const std::string& key, float fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::Float, fallback,
-        [](const SaveValue& v) { return v.floatValue; });
+    const SaveValue* v = Usable(key, SaveType::Float);
+    return v ? v->floatValue : fallback;
 }
 
 std::int32_t SaveStore::LoadUnitType(const std::string& key, std::int32_t fallback) {
-    return LoadAs(
-        entries_, mismatchWarned_, [this](const std::string& l) { Warn(l); }, key, SaveType::UnitType,
-        fallback, [](const SaveValue& v) { return v.intValue; });
+    const SaveValue* v = Usable(key, SaveType::UnitType);
+    return v ? v->intValue : fallback;
 }
 
 std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
@@ -609,7 +697,8 @@ std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
 bool SaveStore::HoldsUnusable(const std::string& key, SaveType type) const {
     if (unreadable_.contains(key)) return true;
     auto it = entries_.find(key);
-    return it != entries_.end() && it->second.type != type;
+    if (it == entries_.end()) return false;
+    return it->second.type != type || (keyTable_.Find(key) && !keyTable_.Allows(key, it->second));
 }
 
 void SaveStore::Save(const std::string& key, const SaveValue& value) {
@@ -620,13 +709,16 @@ void SaveStore::Save(const std::string& key, const SaveValue& value) {
         return;
     }
     unreadable_.erase(key);
+    mismatchWarned_.erase(key); // a new value: warned about anew should it be unusable
     auto it = entries_.find(key);
     if (it == entries_.end() || !SameValue(it->second, *v)) {
         entries_.insert_or_assign(key, *v);
         pending_.insert_or_assign(key, *v);
     }
-    if (groupDepth_ == 0) Flush();
+    // Heard before it is committed: a trace that a kill cuts short never lacks a save that
+    // reached the disk.
     if (onSave) onSave(key, *v);
+    if (groupDepth_ == 0) Flush();
 }
 
 void SaveStore::Flush() {
@@ -649,9 +741,11 @@ SqliteSaveStore::SqliteSaveStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
 SqliteSaveStore::~SqliteSaveStore() = default;
 
 std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
-                                                       std::vector<std::string>& warnings, SaveSync sync) {
+                                                       std::vector<std::string>& warnings, SaveSync sync,
+                                                       bool* inUse) {
+    if (inUse) *inUse = false;
     warnings.clear();
-    const std::string shown = Printable(path);
+    const std::string shown = EscapeForMessage(path);
     const auto cannot = [&](const std::string& why) {
         warnings.push_back("save store: cannot open or create the save file " + shown + ": " + why);
         return nullptr;
@@ -663,8 +757,20 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
     if (!ec && fs::exists(status) && !fs::is_regular_file(status))
         return cannot(std::string("it is ") + KindOf(status) + ", not a file");
     const fs::path parent = fs::path(path).parent_path();
+    ec.clear(); // a missing file is no failure here
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return cannot(ec.message());
+    // One game on one save: nothing is read, moved or written while another game holds it.
+    SaveFileLock lock = SaveFileLock::Take(path);
+    if (lock.heldElsewhere) {
+        if (inUse) *inUse = true;
+        warnings.push_back("save store: the save file " + shown + " is in use by another game (it holds " +
+                           EscapeForMessage(path + kLockSuffix) + ")");
+        return nullptr;
+    }
+    // A file of no bytes is no save of ours (a new save gets its table at once), unless its log
+    // holds the saves that were not yet copied into it.
+    const bool emptyFile = fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec;
 
     auto db = std::make_unique<Db>();
     db->path = path;
@@ -676,6 +782,8 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
     OpenResult result = OpenResult::Damaged;
     if (!check.mainDamage.empty()) {
         why = check.mainDamage;
+    } else if (emptyFile && check.intactFrames == 0) {
+        why = "the file is empty (0 bytes)";
     } else {
         if (!check.logDamage.empty()) logCopy = CopyAside(path, copyWhy);
         result = TryOpen(path, Access::Write, sync, *db, contents, why);
@@ -695,9 +803,9 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
             return cannot("it is damaged (" + Printable(why) + ") and could not be moved aside: " + moveWhy);
         std::string freshWhy;
         if (TryOpen(path, Access::Write, sync, *db, contents, freshWhy) != OpenResult::Ok)
-            return cannot(freshWhy + " (the damaged file was kept as " + Printable(*kept) + ")");
+            return cannot(freshWhy + " (the damaged file was kept as " + EscapeForMessage(*kept) + ")");
         warnings.push_back("save store: " + shown + " could not be read as a save (" + Printable(why) +
-                           "); kept it as " + Printable(*kept) + " and started a new save");
+                           "); kept it as " + EscapeForMessage(*kept) + " and started a new save");
     } else {
         if (result == OpenResult::Failed) { // cannot write: read what is there, keep saves in memory
             const std::string writeWhy = why;
@@ -725,7 +833,7 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
             if (db->db)
                 sqlite3_wal_checkpoint_v2(db->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
-                               "); kept it as " + Printable(*logCopy) +
+                               "); kept it as " + EscapeForMessage(*logCopy) +
                                "-wal and loaded the saves from before the damage");
         } else if (!check.logDamage.empty()) {
             warnings.push_back("save store: the log of " + shown + " fails its checks (" + check.logDamage +
@@ -737,6 +845,7 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::string& path,
         warnings.push_back(std::move(line));
 
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(std::move(db)));
+    store->lock_ = std::move(lock);
     store->entries_ = std::move(contents.entries);
     store->unreadable_ = std::move(contents.unreadable);
     return store;
@@ -794,7 +903,7 @@ bool SqliteSaveStore::Commit(const std::map<std::string, SaveValue>& writes) {
     if (db_->failing && !db_->warned) {
         db_->warned = true;
         Warn("save store: could not write " + std::to_string(writes.size()) + " save(s) to " +
-             Printable(db_->path) + " (" + why +
+             EscapeForMessage(db_->path) + " (" + why +
              "); they are kept in memory and tried again with every later save (reported once)");
     }
     return !db_->failing;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,33 @@ std::string SaveValueText(const SaveValue& value);
 // enumeration, within its range (any 32-bit number while none is registered).
 std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text);
 
+// What the game can write under one key: the value's type and, for numbers, the closed range of
+// its values. NaN and the infinities lie outside every float range.
+struct SaveKeyRule {
+    SaveType type = SaveType::Int;
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    bool wholeNumbers = false; // a float that only takes whole values (a level)
+};
+
+// The game's table of its save keys, each with the values that the game can write there. The
+// store knows no key of its own: the game hands it its table, and every load checks the stored
+// value against it (see SaveStore::SetKeyTable). A key that is not in the table is not checked.
+class SaveKeyTable {
+public:
+    void Add(const std::string& key, SaveKeyRule rule) { rules_.insert_or_assign(key, rule); }
+    const SaveKeyRule* Find(const std::string& key) const;
+    // Empty when `value` is one the game could have written under `key`; otherwise why not, as
+    // a phrase: "is not a key of the game", "holds a float, not an int", "holds -5, outside 0 to
+    // 2147483647".
+    std::string Problem(const std::string& key, const SaveValue& value) const;
+    bool Allows(const std::string& key, const SaveValue& value) const { return Problem(key, value).empty(); }
+    const std::map<std::string, SaveKeyRule>& Rules() const { return rules_; }
+
+private:
+    std::map<std::string, SaveKeyRule> rules_;
+};
+
 // The two moments around a commit, for fault tests.
 enum class SaveCommitPoint : std::uint8_t { Before, After };
 
@@ -67,7 +95,13 @@ public:
     static void ForgetEnum(SaveType type);
     static const SaveEnumInfo* FindEnum(SaveType type); // null when none is registered
 
-    // A stored value of another type than asked for gives the fallback, with one warning per key.
+    // The game's keys and their values. A load of a key in the table whose stored value the
+    // game could not have written (out of its range, NaN, an infinity) gives the fallback, as a
+    // value of another type does, with one warning per stored value for the life of the store.
+    void SetKeyTable(SaveKeyTable table) { keyTable_ = std::move(table); }
+    const SaveKeyTable& KeyTable() const { return keyTable_; }
+
+    // A stored value of another type than asked for gives the fallback, with one warning per stored value.
     bool LoadBool(const std::string& key, bool fallback);
     std::int32_t LoadInt(const std::string& key, std::int32_t fallback);
     float LoadFloat(const std::string& key, float fallback);
@@ -81,7 +115,8 @@ public:
     // The entry under `key` whatever its type.
     std::optional<SaveValue> Find(const std::string& key) const;
     // True when `key` holds something that a load of `type` cannot use: a value of another type,
-    // or an entry that was skipped as unreadable when the store was opened. The owner of such a
+    // a value outside the key's range in the key table, or an entry that was skipped as
+    // unreadable when the store was opened. The owner of such a
     // key leaves it as it is until play gives the key a new value.
     bool HoldsUnusable(const std::string& key, SaveType type) const;
     // Skips the disk write when the same type and value (floats: the same bits) is stored already.
@@ -100,7 +135,8 @@ public:
     // commits (each later commit tries them again).
     std::size_t PendingSaves() const { return pending_.size(); }
 
-    // Called at every save, also when the disk write was skipped (trace, tests).
+    // Called at every save, also when the disk write was skipped (trace, tests), before the save
+    // is committed.
     std::function<void(const std::string& key, const SaveValue& value)> onSave;
     // Whoever set `onSave` last, so that it clears only its own (an engine that goes away
     // after its successor was made must not silence the successor).
@@ -124,9 +160,14 @@ private:
     friend class SaveGroup;
     void Flush();
 
+    // The stored value under `key` when a load of `type` can use it; else null, after one
+    // warning per key saying why not.
+    const SaveValue* Usable(const std::string& key, SaveType type);
+
     std::map<std::string, SaveValue> pending_; // saved, not yet committed
     int groupDepth_ = 0;
     std::set<std::string> mismatchWarned_;
+    SaveKeyTable keyTable_;
 };
 
 // Holds every save made while it lives and commits them as one transaction when it closes.
@@ -176,12 +217,19 @@ public:
     //   file until its key is saved again.
     // - A file that can be read but not written is loaded; the store keeps saves in memory only
     //   and says so (KeepsSaves() is false).
-    // A 0-byte file is a new store. Returns null, with the reason in `warnings`, when no file can
-    // be read or made (also for a path that is not a regular file: nothing is created beside it).
+    // - A file of 0 bytes (with no saves in its log) is damage too, kept aside as above.
+    // - A file with anything beside the store's own table (a trigger, a view, an index, another
+    //   table) is damage, kept aside as above. Every file is opened defensively, with its schema
+    //   untrusted.
+    // - One game at a time: the store holds an exclusive lock on PATH.lock while it lives. When
+    //   another store (in this process or another) holds it, Open touches nothing, sets `*inUse`
+    //   and returns null with one warning.
+    // Returns null, with the reason in `warnings`, when no file can be read or made (also for a
+    // path that is not a regular file: nothing is created beside it).
     // A commit that fails later is reported once; its values stay in memory and go with the next
     // commit. `sync` is for the benchmark; the default is the measured choice.
     static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::vector<std::string>& warnings,
-                                                 SaveSync sync = SaveSync::Full);
+                                                 SaveSync sync = SaveSync::Full, bool* inUse = nullptr);
     ~SqliteSaveStore() override;
 
     SqliteSaveStore(const SqliteSaveStore&) = delete;
@@ -195,7 +243,21 @@ protected:
 
 private:
     struct Db;
+    class SaveFileLock {
+    public:
+        static SaveFileLock Take(const std::string& path);
+        SaveFileLock() = default;
+        SaveFileLock(SaveFileLock&& other) noexcept { *this = std::move(other); }
+        SaveFileLock& operator=(SaveFileLock&& other) noexcept;
+        ~SaveFileLock() { Release(); }
+        bool heldElsewhere = false; // another store holds the lock
+
+    private:
+        void Release();
+        int fd_ = -1;
+    };
     explicit SqliteSaveStore(std::unique_ptr<Db> db);
+    SaveFileLock lock_; // before db_, so that it is released after the file is closed
     std::unique_ptr<Db> db_;
 };
 

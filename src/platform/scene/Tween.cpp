@@ -178,8 +178,16 @@ void TweenManager::Kill(const GameObject& target) {
 void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
     auto it = byTarget_.find(&target);
     if (it == byTarget_.end()) return;
-    for (Tween* t : it->second)
-        if (t->kind_ == kind) t->dead_ = true; // unlisted when Run drops it
+    // Unlisted at once, so that a target restarted many times in one frame (a button tapped
+    // again and again) finds only its live tweens.
+    std::vector<Tween*>& list = it->second;
+    std::erase_if(list, [kind](Tween* t) {
+        if (t->kind_ != kind) return false;
+        t->dead_ = true;
+        t->listedUnder_ = nullptr;
+        return true;
+    });
+    if (list.empty()) byTarget_.erase(it);
 }
 
 void TweenManager::Run() {

@@ -47,9 +47,10 @@ TEST_F(Army, TheLevelAdvancesOnAWinAndGoesRoundFrom15) {
         int warnings;
         int afterWin;
     } cases[] = {
-        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15}, {18, 18, 0, 19},
-        {19, 19, 0, 15}, // the last goes back to 15
-        {-3, 0, 1, 1},           {20, 15, 1, 16}, {1000, 15, 1, 16},
+        {std::nullopt, 0, 0, 1}, {14, 14, 0, 15},
+        {18, 18, 0, 19},         {19, 19, 0, 15}, // the last goes back to 15
+        {-3, 0, 1, 1},           {20, 0, 1, 1},
+        {1000, 0, 1, 1}, // a level the game never saves: the scene's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("saved " + (c.saved ? std::to_string(*c.saved) : std::string("nothing")));
@@ -123,8 +124,8 @@ TEST_F(Army, TheLocationCounterCyclesOnWins) {
                  {4, "LocationMeadow", 0, 5},
                  {5, "LocationCanyon", 0, 6},
                  {9, "LocationCanyon", 0, 0},
-                 {-3, "LocationMeadow", 1, 0},
-                 {12, "LocationCanyon", 1, 0}};
+                 {-3, "LocationMeadow", 1, 1}, // a counter the game never saves: the scene's
+                 {12, "LocationMeadow", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE("saved " + (c.saved ? std::to_string(*c.saved) : std::string("nothing")));
         LaunchBattle(0, c.saved);

@@ -141,6 +141,10 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
         Set("rewards.json", "a negative reward", "/battle/minimalMoney", -25, "battle.minimalMoney"),
         Set("rewards.json", "a reward beyond the spray", "/battle/maxCrystall", 1000000,
             "battle.maxCrystall"),
+        // The minimal amounts pay a loss: never more than a win.
+        Set("rewards.json", "a loss paying more money", "/battle/minimalMoney", 300, "battle.minimalMoney"),
+        Set("rewards.json", "a loss paying more crystals", "/tutorialBattle/minimalCrystall", 60,
+            "tutorialBattle.minimalCrystall"),
         Broken("rewards.json"),
 
         Missing("tutorial.json", "dummyHealth"),
@@ -221,6 +225,29 @@ TEST(AssetFaults, EachFaultNamesItsFileAndField) {
             "music[0].tracks[0].notes"),
         Set("sounds.json", "a loop longer than a minute", "/music/0/tempo", 30, "music[0].steps"),
         Broken("sounds.json"),
+
+        // A key given twice: which value was meant is anyone's guess.
+        Text(
+            "settings.json", "a key given twice",
+            [](const std::string& t) { return "{\"sensitivity\": 2," + t.substr(t.find('{') + 1); },
+            "sensitivity"),
+        Text(
+            "heroes.json", "a key given twice inside a hero",
+            [](const std::string& t) {
+                std::string edited = t;
+                edited.insert(edited.find("\"power\""), "\"power\": 99, ");
+                return edited;
+            },
+            "heroes[0].power"),
+        Text(
+            "army.json", "a key given twice in a list's object",
+            [](const std::string& t) {
+                std::string edited = t;
+                const auto second = edited.find("\"formation\"", edited.find("\"formation\"") + 1);
+                edited.insert(second, "\"soldiers\": [3], ");
+                return edited;
+            },
+            "levels[1].soldiers"),
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string(f.file) + ": " + f.what);

@@ -5,9 +5,9 @@
 #include "flow/MainController.h"
 #include "grid/GridController.h"
 #include "grid/PlayerUnitsManager.h"
-#include "shared/SceneNames.h"
 #include "platform/physics/Collider.h"
 #include "platform/view/Animator.h"
+#include "shared/SceneNames.h"
 
 namespace GameTest {
 
@@ -223,6 +223,7 @@ TEST_F(Grid, ImpossibleSavedLevelFallsBackToTheSceneValue) {
     Platform::Engine local(edited, 1);
     std::vector<std::string> seen;
     local.warningSink = [&seen](const std::string& w) { seen.push_back(w); };
+    edited.onWarning = local.warningSink;
     Content::RegisterScenes(local, assets);
     local.LoadSceneNow(2);
     local.Frame(kFrame);

@@ -14,7 +14,7 @@ using Quillnest::Cor::SpellButton;
 class ButtonsTest : public HeroFixture {
 protected:
     void LaunchWithRecharge(float seconds) {
-        store.SaveFloat("_heroSpellAmmount" + assets.heroes.heroes[0].idHero, seconds);
+        assets.heroes.heroes[0].spell = seconds;
         Launch(3);
         Step();
     }

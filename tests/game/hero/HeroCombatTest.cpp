@@ -98,9 +98,8 @@ TEST_F(CombatTest, AHeldBlockCostsNoHitPointsAndTheReleaseEndsIt) {
 // The hero runs at the enemy and casts once the first soldier is close; the blades whirl
 // through the soldiers around. A weak hero, so the soldiers live to be thrown.
 TEST_F(CombatTest, TheSpellMakesTheHeroImmuneForItsSecondsAndThrowsTheEnemiesItsBladesTouch) {
-    const std::string id = assets.heroes.heroes[0].idHero;
-    store.SaveFloat("_heroSpellAmmount" + id, 1.0f);
-    store.SaveFloat("_heroPower" + id, 4.0f);
+    assets.heroes.heroes[0].spell = 1.0f;
+    assets.heroes.heroes[0].power = 4.0f;
     LaunchBattle();
     std::vector<Quillnest::Cor::Units::UnitBot*> enemies;
     std::vector<Quillnest::Cor::Units::UnitBot*> bots;
@@ -172,8 +171,7 @@ TEST_F(CombatTest, TheHealthBarIsBoundAFifthOfASecondAfterTheStart) {
 }
 
 TEST_F(CombatTest, AFatalBlowVibratesThenTheHeroFallsAndTheBattleIsLost) {
-    const std::string id = assets.heroes.heroes[0].idHero;
-    store.SaveFloat("_heroHealthAmmount" + id, 5.0f);
+    assets.heroes.heroes[0].health = 5.0f;
     LaunchBattle();
     trace.clear();
     Strike(8.0f);
@@ -197,7 +195,7 @@ TEST_F(CombatTest, AFatalBlowVibratesThenTheHeroFallsAndTheBattleIsLost) {
 
 TEST_F(CombatTest, WithVibrationOffNoPulseForHitsOrTheFall) {
     store.SaveBool("isOffVibration", true);
-    store.SaveFloat("_heroHealthAmmount" + assets.heroes.heroes[0].idHero, 15.0f);
+    assets.heroes.heroes[0].health = 15.0f;
     LaunchBattle();
     Strike(10.0f);
     Strike(10.0f);

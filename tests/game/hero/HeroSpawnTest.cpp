@@ -35,7 +35,7 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
         warnings.clear(); // the fresh install comes first, before anything is saved
         if (c.saved != -1) store.SaveInt("indexHero", c.saved);
         const auto& hero = assets.heroes.heroes[c.created];
-        store.SaveFloat("_heroPower" + hero.idHero, 33.0f);
+        store.SaveFloat("_heroPower" + hero.idHero, 14.0f); // an upgrade step of every hero
         Launch(3);
         // Complete before any start step: nothing has run a frame yet.
         ASSERT_EQ(Heroes(scene()), 1);
@@ -48,7 +48,8 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
         if (c.warns) {
             EXPECT_NE(warnings[0].find("indexHero"), std::string::npos) << warnings[0];
         }
-        EXPECT_EQ(store.LoadInt("indexHero", -100), c.saved == -1 ? -100 : c.saved)
+        EXPECT_EQ(store.Find("indexHero").value_or(Platform::SaveValue::Int(-100)).intValue,
+                  c.saved == -1 ? -100 : c.saved)
             << "the save is left alone";
 
         Step();
@@ -60,7 +61,7 @@ TEST_F(SpawnTest, TheBattleCreatesTheSelectedHeroAtTheSpawnPointWithItsSavedStat
                       .FindChild(Content::HeroParts::WeaponRight)
                       ->GetComponent<Quillnest::Cor::Weapons::Weapon>()
                       ->powerWeapon,
-                  33.0f)
+                  14.0f)
             << "the main weapon follows the saved power";
         for (auto* w : weapons)
             EXPECT_TRUE(w->isPlayerWeapon);

@@ -297,18 +297,18 @@ TEST_F(Store, HeroButtonLooksAndPurchases) {
 }
 
 TEST_F(Store, SavedStatsOfAHiddenFigureShowAtOnceAndSurviveItsFirstUpgrade) {
-    store.SaveFloat("_heroLvlH0", 5.0f);
-    store.SaveFloat("_heroLvlH1", 7.0f);
-    store.SaveFloat("_heroHealthAmmountH1", 400.0f);
+    store.SaveFloat("_heroLvlH0", 2.0f);
+    store.SaveFloat("_heroLvlH1", 3.0f);
+    store.SaveFloat("_heroHealthAmmountH1", 200.0f);
     store.SaveInt("_heroLvlProgressH1", 3);
     store.SaveBool("isOpenSkinH1", true);
     LaunchWith(100);
-    EXPECT_EQ(Text(Names::LevelText), "5") << "the selected hero at launch";
+    EXPECT_EQ(Text(Names::LevelText), "2") << "the selected hero at launch";
     Tap(Names::StoreOpenButton);
     Tap(Names::HeroNextButton); // hero 1's figure was hidden before it ever started
-    EXPECT_EQ(Text(Names::LevelText), "7");
+    EXPECT_EQ(Text(Names::LevelText), "3");
     Click(Names::PowerUpgrade(1));
-    EXPECT_EQ(store.LoadFloat("_heroHealthAmmountH1", 0.0f), 400.0f);
+    EXPECT_EQ(store.LoadFloat("_heroHealthAmmountH1", 0.0f), 200.0f);
     EXPECT_EQ(store.LoadFloat("_heroPowerH1", 0.0f), 12.0f);
     EXPECT_EQ(store.LoadInt("_heroLvlProgressH1", -1), 4);
 }
@@ -343,7 +343,7 @@ TEST_F(Store, DamagedSavedIndicesWarnOnceAndFallBackToSafeValues) {
         std::string look;    // of hero 0's spell upgrade
         std::string warning; // names the key
     } cases[] = {
-        {"upgrade step past the list's end", "indexLvlSpellH0", 7, 0, "max", "indexLvlSpellH0"},
+        {"upgrade step past the list's end", "indexLvlSpellH0", 7, 0, "open", "indexLvlSpellH0"},
         {"negative upgrade step", "indexLvlSpellH0", -2, 0, "open", "indexLvlSpellH0"},
         {"hero index past the last hero", "indexHero", 9, 0, "open", "indexHero"},
         {"negative hero index", "indexHero", -1, 0, "open", "indexHero"},
@@ -358,7 +358,7 @@ TEST_F(Store, DamagedSavedIndicesWarnOnceAndFallBackToSafeValues) {
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(UpgradeLook(Names::SpellUpgrade(0)), c.look);
         EXPECT_EQ(CountWarnings(c.warning), 1);
-        EXPECT_EQ(saved->LoadInt(c.key, 0), c.value) << "the saved value is left as it is";
+        EXPECT_EQ(saved->Find(c.key)->intValue, c.value) << "the saved value is left as it is";
         Tap(Names::HeroNextButton); // the store goes on working
         EXPECT_EQ(Shown(), 1);
     }

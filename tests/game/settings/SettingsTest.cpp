@@ -64,13 +64,15 @@ TEST_F(Settings, SliderSavesBothKeysOnEveryPhysicsStepWhileOpen) {
     EXPECT_TRUE(saves.empty());
 }
 
-TEST_F(Settings, SavedValueOutsideTheRangeIsMovedIntoIt) {
+// The game never saves a value outside the slider's range: it plays with the scene's value, and
+// the slider saves that once the menu is open.
+TEST_F(Settings, SavedValueOutsideTheRangeGivesWayToTheSceneValue) {
     store.SaveFloat("sensetivety", 50.0f);
     Launch(2);
     Step(2);
     OpenMenu();
     Step(3);
-    EXPECT_EQ(store.LoadFloat("sensetivety", 0), assets.settings.sliderMax);
+    EXPECT_EQ(store.LoadFloat("sensetivety", 0), assets.settings.sensitivity);
 }
 
 TEST_F(Settings, VibrationSwitchShowsItsLookAndSavesTheFlag) {

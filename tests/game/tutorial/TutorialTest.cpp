@@ -30,7 +30,7 @@ protected:
 
     // Scene 1 with a spell that charges in `spellSeconds`, up to the battle's start.
     void LaunchTutorial(float spellSeconds = 1.0f) {
-        store.SaveFloat("_heroSpellAmmountH0", spellSeconds);
+        assets.heroes.heroes[0].spell = spellSeconds;
         Launch(1);
         RunUntilBattleStart();
         battleStart = Now();
@@ -227,7 +227,7 @@ protected:
 };
 
 TEST_F(TutorialPanel, BackgroundPopsUpThenTextTypesAndHandAppears) {
-    store.SaveFloat("_heroSpellAmmountH0", 1.0f);
+    assets.heroes.heroes[0].spell = 1.0f;
     Launch(1);
     while (CountLines(Part(0, "on")) == 0)
         engine->Frame(kStep);
@@ -261,7 +261,7 @@ TEST_F(TutorialPanel, BackgroundPopsUpThenTextTypesAndHandAppears) {
 }
 
 TEST_F(TutorialPanel, APanelHiddenBeforeItHasPoppedUpNeverTypes) {
-    store.SaveFloat("_heroSpellAmmountH0", 1.0f);
+    assets.heroes.heroes[0].spell = 1.0f;
     Launch(1);
     while (!Shown("MoveJoystick"))
         engine->Frame(kStep);

@@ -110,6 +110,60 @@ const std::vector<Case>& Cases() {
              WriteBytes(p, bytes);
          },
          Outcome::NewStore},
+        {"0 bytes", [](const std::string& p) { WriteBytes(p, ""); }, Outcome::NewStore, {}, {}, {}, "empty"},
+        // Anything beside the store's own table would run, or be read, with the game's saves.
+        {"a trigger",
+         [](const std::string& p) {
+             MakeOurStore(p);
+             Sql(p, "CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END;");
+         },
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "trigger wipe"},
+        {"a view",
+         [](const std::string& p) {
+             MakeOurStore(p);
+             Sql(p, "CREATE VIEW money AS SELECT * FROM entries;");
+         },
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "view money"},
+        {"another table",
+         [](const std::string& p) {
+             MakeOurStore(p);
+             Sql(p, "CREATE TABLE extra (x);");
+         },
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "table extra"},
+        {"an index",
+         [](const std::string& p) {
+             MakeOurStore(p);
+             Sql(p, "CREATE INDEX byType ON entries (type);");
+         },
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "index byType"},
+        {"its table made otherwise",
+         [](const std::string& p) {
+             MakeOurStore(p);
+             Sql(p,
+                 "DROP TABLE entries; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                 "NULL, value CHECK (value > 0)) WITHOUT ROWID;");
+         },
+         Outcome::NewStore,
+         {},
+         {},
+         {},
+         "its table is not the save's"},
         {"header only",
          [](const std::string& p) {
              MakeOurStore(p);

@@ -277,10 +277,11 @@ TEST_F(SaveStoreFile, FailedGroupLeavesTheEarlierStateWholeOnDisk) {
         store->SaveInt("a", 1);
         store->SaveInt("m", 1);
     }
-    Sql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'm' AND NEW.value = 2"
-               " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     auto store = Open();
     ASSERT_TRUE(store);
+    // Made while the store is open: a file that comes with a trigger is refused at open.
+    Sql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'm' AND NEW.value = 2"
+               " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     std::vector<std::string> warnings;
     store->onWarning = [&warnings](const std::string& w) { warnings.push_back(w); };
     for (int round = 0; round < 2; ++round) {
@@ -315,16 +316,24 @@ TEST_F(SaveStoreFile, SecondDamageGetsItsOwnCopy) {
     EXPECT_NE(ReadBytes(corrupt[0]), ReadBytes(corrupt[1]));
 }
 
-TEST_F(SaveStoreFile, EmptyFileIsANewStore) {
-    WriteBytes(path_, "");
-    {
-        auto store = Open(); // no warning
-        ASSERT_TRUE(store);
-        EXPECT_TRUE(store->Entries().empty());
-        store->SaveBool("isFirtLoad", true);
-    }
-    EXPECT_TRUE(CorruptFiles().empty());
-    EXPECT_TRUE(Open()->LoadBool("isFirtLoad", false));
+// One store on a file at a time, in this process as in another: the second touches nothing.
+TEST_F(SaveStoreFile, ASecondStoreOnTheSameFileIsRefusedUntilTheFirstCloses) {
+    auto first = Open();
+    ASSERT_TRUE(first);
+    first->SaveInt("a", 1);
+    std::vector<std::string> warnings;
+    bool inUse = false;
+    EXPECT_FALSE(SqliteSaveStore::Open(path_, warnings, SaveSync::Full, &inUse));
+    EXPECT_TRUE(inUse);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("in use by another game"), std::string::npos) << warnings[0];
+    first->SaveInt("a", 2);
+    EXPECT_TRUE(first->KeepsSaves());
+    first.reset();
+    auto second = SqliteSaveStore::Open(path_, warnings, SaveSync::Full, &inUse);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(second->LoadInt("a", 0), 2);
 }
 
 TEST_F(SaveStoreFile, NoFileCanBeMade) {
