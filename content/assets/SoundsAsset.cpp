@@ -35,13 +35,15 @@ float OptionalFrequency(const AssetJson& json, const Json& at, const std::string
 // A misspelt field would be left out silently and its default used: it is refused instead.
 void RejectUnknownFields(const AssetJson& json, const Json& at, std::initializer_list<const char*> known,
                          const std::string& path) {
-    for (const auto& [key, value] : at.items())
+    for (const auto& item : at.items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; })) {
             std::string listed;
             for (const char* k : known)
                 listed += (listed.empty() ? "" : ", ") + std::string(k);
             json.Fail(path + "." + key, "one of the fields " + listed);
         }
+    }
 }
 
 Platform::SoundLayer ReadLayer(const AssetJson& json, const Json& at, const std::string& path) {
