@@ -92,7 +92,10 @@ void CrowdStep(benchmark::State& state) {
     const bool renew = state.range(1) != 0;
     const bool avoid = state.range(2) != 0;
     Platform::NavMesh mesh;
-    mesh.Build(Battleground(), {});
+    if (!mesh.Build(Battleground(), {})) {
+        state.SkipWithError("the battleground builds no navigation mesh");
+        return;
+    }
     Platform::NavCrowd crowd(mesh, count);
     std::vector<Platform::NavAgentId> ids;
     Platform::NavAgentParams params;
@@ -104,7 +107,7 @@ void CrowdStep(benchmark::State& state) {
     // Each agent heads for an opponent across the ground.
     auto opponent = [&](int i) { return ids[(i + 1) % count]; };
     for (int i = 0; i < count; ++i)
-        crowd.SetDestination(ids[i], Place(i + 1, count, i % 2 ? -1 : 1));
+        (void)crowd.SetDestination(ids[i], Place(i + 1, count, i % 2 ? -1 : 1));
     for (int f = 0; f < 60; ++f) // under way
         crowd.Step(kDt);
 
@@ -114,7 +117,7 @@ void CrowdStep(benchmark::State& state) {
     for (auto _ : state) {
         if (renew)
             for (int i = 0; i < count; ++i)
-                crowd.SetDestination(ids[i], crowd.Position(opponent(i)));
+                (void)crowd.SetDestination(ids[i], crowd.Position(opponent(i)));
         crowd.Step(kDt);
         ++frames;
     }
@@ -150,7 +153,7 @@ void AgentsFrame(benchmark::State& state) {
     engine.LoadSceneNow(0);
     auto frame = [&] {
         for (int i = 0; i < count; ++i)
-            agents[i]->SetDestination(agents[(i + 1) % count]->transform().position());
+            (void)agents[i]->SetDestination(agents[(i + 1) % count]->transform().position());
         engine.Frame(kDt);
     };
     for (int f = 0; f < 60; ++f)

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Content {
 
 namespace {
 constexpr float kEnemyFront = 4.0f; // z of the enemy's front row
 constexpr float kSpacing = 1.8f;
 constexpr float kFacingAllies = 180.0f;
-constexpr float kPi = 3.14159265f;
 
 std::vector<Spot> Lines() {
     std::vector<Spot> spots;
@@ -31,7 +32,7 @@ std::vector<Spot> Circles() {
     for (const auto& ring : rings) {
         for (int i = 0; i < ring.count; ++i) {
             // The first of each ring faces the allies.
-            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring.count);
+            const float a = 2.0f * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(ring.count);
             spots.push_back(
                 {centre + glm::vec3(std::sin(a), 0.0f, -std::cos(a)) * ring.radius, kFacingAllies});
         }

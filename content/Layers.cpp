@@ -1,27 +1,36 @@
 #include "content/Layers.h"
 
+#include <cassert>
+#include <utility>
+
 namespace Content::Layers {
 
 namespace {
+constexpr std::pair<int, const char*> kNames[] = {
+    {Default, "Default"},
+    {Ground, "Ground"},
+    {Units, "Units"},
+    {Allies, "Allies"},
+    {Enemy, "Enemy"},
+    {Ui, "UI"},
+    {Hero, "Hero"},
+    {AlliesHitBox, "AlliesHitBox"},
+    {EnemyHitBox, "EnemyHitBox"},
+    {AlliesWeapon, "AlliesWeapon"},
+    {EnemyWeapon, "EnemyWeapon"},
+    {AlliesSensor, "AlliesSensor"},
+    {EnemySensor, "EnemySensor"},
+    {Wall, "Wall"},
+};
 constexpr int kBattleLayers[] = {Allies,       Enemy,       Hero,         AlliesHitBox, EnemyHitBox,
                                  AlliesWeapon, EnemyWeapon, AlliesSensor, EnemySensor,  Wall};
 } // namespace
 
 void Register(Platform::PhysicsLayers& layers) {
-    layers.Define(Default, "Default");
-    layers.Define(Ground, "Ground");
-    layers.Define(Units, "Units");
-    layers.Define(Allies, "Allies");
-    layers.Define(Enemy, "Enemy");
-    layers.Define(Ui, "UI");
-    layers.Define(Hero, "Hero");
-    layers.Define(AlliesHitBox, "AlliesHitBox");
-    layers.Define(EnemyHitBox, "EnemyHitBox");
-    layers.Define(AlliesWeapon, "AlliesWeapon");
-    layers.Define(EnemyWeapon, "EnemyWeapon");
-    layers.Define(AlliesSensor, "AlliesSensor");
-    layers.Define(EnemySensor, "EnemySensor");
-    layers.Define(Wall, "Wall");
+    for (const auto& [index, name] : kNames) {
+        [[maybe_unused]] const bool defined = layers.Define(index, name);
+        assert(defined && "every layer number and name is used once");
+    }
 
     // The battle layers start apart from everything; the pairs below are all that meet.
     for (int battle : kBattleLayers)

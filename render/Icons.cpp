@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Render {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 bool Has(const std::string& name, std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -74,7 +74,8 @@ private:
 std::vector<glm::vec2> StarPoints(int tips, float outer, float inner, glm::vec2 c = {0, 0}) {
     std::vector<glm::vec2> points;
     for (int i = 0; i < tips * 2; ++i) {
-        const float a = -kPi / 2 + static_cast<float>(i) * kPi / static_cast<float>(tips);
+        const float a =
+            -glm::pi<float>() / 2 + static_cast<float>(i) * glm::pi<float>() / static_cast<float>(tips);
         const float r = i % 2 == 0 ? outer : inner;
         points.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
@@ -113,7 +114,8 @@ void Gear(const Pen& pen) {
     std::vector<glm::vec2> outline;
     const int teeth = 8;
     for (int i = 0; i < teeth * 4; ++i) {
-        const float a = static_cast<float>(i) * 2.0f * kPi / (teeth * 4) + kPi / (teeth * 4);
+        const float a =
+            static_cast<float>(i) * 2.0f * glm::pi<float>() / (teeth * 4) + glm::pi<float>() / (teeth * 4);
         const float r = (i % 4 == 0 || i % 4 == 1) ? 0.47f : 0.36f;
         outline.push_back(glm::vec2(std::cos(a), std::sin(a)) * r);
     }
@@ -122,7 +124,7 @@ void Gear(const Pen& pen) {
 }
 
 void Sword(const Pen& pen) {
-    const float angle = kPi / 4;
+    const float angle = glm::pi<float>() / 4;
     auto shape = [&](std::vector<glm::vec2> p) { return Rotated(std::move(p), angle); };
     pen.Polygon(shape({{-0.07f, -0.56f}, {0.0f, -0.66f}, {0.07f, -0.56f}, {0.07f, 0.12f}, {-0.07f, 0.12f}}),
                 pen.Body());
@@ -154,9 +156,9 @@ void Spell(const Pen& pen) {
 
 void Lock(const Pen& pen) {
     ImDrawList* list = pen.list();
-    list->PathArcTo(pen.P({0, -0.12f}), pen.L(0.22f), kPi, 2 * kPi, 24);
+    list->PathArcTo(pen.P({0, -0.12f}), pen.L(0.22f), glm::pi<float>(), 2 * glm::pi<float>(), 24);
     list->PathStroke(pen.Outline(), 0, pen.L(0.16f));
-    list->PathArcTo(pen.P({0, -0.12f}), pen.L(0.22f), kPi, 2 * kPi, 24);
+    list->PathArcTo(pen.P({0, -0.12f}), pen.L(0.22f), glm::pi<float>(), 2 * glm::pi<float>(), 24);
     list->PathStroke(pen.C({0.72f, 0.74f, 0.80f, 1}), 0, pen.L(0.09f));
     list->AddRectFilled(pen.P({-0.34f, -0.12f}), pen.P({0.34f, 0.44f}), pen.C(pen.Body()), pen.L(0.08f));
     list->AddRect(pen.P({-0.34f, -0.12f}), pen.P({0.34f, 0.44f}), pen.Outline(), pen.L(0.08f), 0,
@@ -169,7 +171,7 @@ void Lock(const Pen& pen) {
 void Heart(const Pen& pen) {
     std::vector<glm::vec2> points;
     for (int i = 0; i < 48; ++i) {
-        const float t = static_cast<float>(i) / 48.0f * 2.0f * kPi;
+        const float t = static_cast<float>(i) / 48.0f * 2.0f * glm::pi<float>();
         const float x = 16.0f * std::pow(std::sin(t), 3.0f);
         const float y =
             13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);

@@ -4,11 +4,12 @@
 #include <map>
 #include <tuple>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Render {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 32;
 
 // One point of a profile swept around the Y axis: distance from the axis, height, and the
@@ -32,7 +33,7 @@ void Sweep(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
     const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
     for (const ProfilePoint& p : profile) {
         for (int s = 0; s <= kSegments; ++s) {
-            const float angle = 2.0f * kPi * static_cast<float>(s) / kSegments;
+            const float angle = 2.0f * glm::pi<float>() * static_cast<float>(s) / kSegments;
             const glm::vec3 dir{std::cos(angle), 0.0f, std::sin(angle)};
             mesh.vertices.push_back({dir * p.radius + glm::vec3(0, p.y, 0),
                                      glm::normalize(dir * p.normal.x + glm::vec3(0, p.normal.y, 0)),
@@ -57,7 +58,7 @@ std::vector<ProfilePoint> HalfSphere(float center, float up) {
     std::vector<ProfilePoint> points;
     const int rings = 12;
     for (int i = 0; i <= rings; ++i) {
-        const float phi = 0.5f * kPi * static_cast<float>(i) / rings;
+        const float phi = 0.5f * glm::pi<float>() * static_cast<float>(i) / rings;
         const glm::vec2 n{std::sin(phi), up * std::cos(phi)};
         points.push_back({0.5f * n.x, center + 0.5f * n.y, n});
     }

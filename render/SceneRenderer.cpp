@@ -213,7 +213,7 @@ void SceneRenderer::DrawParticles(const Platform::Scene& scene, glm::vec3 right,
         if (!system) return;
         for (const Platform::ParticleSystem::Particle& p : system->particles()) {
             const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-            const glm::vec4 color{glm::vec3(system->color), system->color.w * (1.0f - life * life)};
+            const glm::vec4 color{glm::vec3(system->settings.color), system->settings.color.w * (1.0f - life * life)};
             const float half = 0.5f * p.size * (1.0f - 0.4f * life);
             const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
             for (glm::vec2 c : corners)

@@ -9,13 +9,14 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 namespace Render {
 
 namespace {
 
 using Platform::UiImage;
 
-constexpr float kPi = 3.14159265358979f;
 const glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.28f};
 const glm::vec4 kInk{0.07f, 0.06f, 0.12f, 1.0f};
 const glm::vec4 kSliderFill{1.0f, 0.80f, 0.22f, 1.0f};
@@ -121,8 +122,8 @@ void UiPainter::DrawCover(const UiImage& image, glm::vec2 center) {
     const ImDrawListFlags flags = list->Flags;
     list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / segments;
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / segments;
+        const float a0 = 2.0f * glm::pi<float>() * static_cast<float>(i) / segments;
+        const float a1 = 2.0f * glm::pi<float>() * static_cast<float>(i + 1) / segments;
         const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
         list->AddQuadFilled(Im(center + d0 * radius), Im(center + d0 * outer), Im(center + d1 * outer),
                             Im(center + d1 * radius), color);

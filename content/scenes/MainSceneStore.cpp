@@ -85,27 +85,31 @@ void LayOutShowcase(Platform::Scene& scene, const HeroesAsset& heroes, StoreLayo
     GameObject& dust = scene.CreateObject("ColumnEffect");
     dust.transform.localPosition = kShowcasePosition + glm::vec3(0.0f, 0.1f, 0.0f);
     auto& columnEffect = dust.AddComponent<Platform::ParticleSystem>();
-    columnEffect.color = {0.75f, 0.68f, 0.55f, 1.0f};
-    columnEffect.looping = true;
-    columnEffect.duration = 0.6f;
-    columnEffect.burstCount = 30;
-    columnEffect.emissionRate = 60.0f;
-    columnEffect.speed = 2.0f;
-    columnEffect.size = 0.22f;
-    columnEffect.gravity = -1.5f;
-    columnEffect.lifetime = 0.7f;
+    columnEffect.settings = {
+        .color = {0.75f, 0.68f, 0.55f, 1.0f},
+        .duration = 0.6f,
+        .looping = true,
+        .burstCount = 30,
+        .emissionRate = 60.0f,
+        .lifetime = 0.7f,
+        .speed = 2.0f,
+        .size = 0.22f,
+        .gravity = -1.5f,
+    };
     layout.columnEffect = columnEffect;
 
     GameObject& sparkle = scene.CreateObject("UpgradeEffect");
     sparkle.transform.localPosition = kShowcasePosition + glm::vec3(0.0f, h + 1.1f, 0.0f);
     auto& upgradeEffect = sparkle.AddComponent<Platform::ParticleSystem>();
-    upgradeEffect.color = {1.0f, 0.85f, 0.3f, 1.0f};
-    upgradeEffect.duration = 0.3f;
-    upgradeEffect.burstCount = 40;
-    upgradeEffect.speed = 2.6f;
-    upgradeEffect.size = 0.12f;
-    upgradeEffect.gravity = -2.0f;
-    upgradeEffect.lifetime = 0.9f;
+    upgradeEffect.settings = {
+        .color = {1.0f, 0.85f, 0.3f, 1.0f},
+        .duration = 0.3f,
+        .burstCount = 40,
+        .lifetime = 0.9f,
+        .speed = 2.6f,
+        .size = 0.12f,
+        .gravity = -2.0f,
+    };
     layout.upgradeEffect = upgradeEffect;
 
     auto controller = HeroFigureController(h);

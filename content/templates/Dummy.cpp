@@ -94,13 +94,15 @@ void BuildDummy(GameObject& root, float hitPoints) {
 
     GameObject& puff = Part(scene, "StrawPuff", figure, {0, 0.8f, 0});
     auto& straw = puff.AddComponent<Platform::ParticleSystem>();
-    straw.color = kStraw;
-    straw.duration = 0.2f;
-    straw.burstCount = 18;
-    straw.lifetime = 0.7f;
-    straw.speed = 2.5f;
-    straw.size = 0.09f;
-    straw.gravity = -6.0f;
+    straw.settings = {
+        .color = kStraw,
+        .duration = 0.2f,
+        .burstCount = 18,
+        .lifetime = 0.7f,
+        .speed = 2.5f,
+        .size = 0.09f,
+        .gravity = -6.0f,
+    };
     auto& dummy = root.AddComponent<Cor::TrainingDummy>();
     dummy.animDummy = animator;
     dummy.effectDamage = straw;

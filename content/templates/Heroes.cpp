@@ -177,16 +177,18 @@ void AddHitBox(Platform::Scene& scene, const char* name, GameObject& parent, glm
 GameObject& AddFire(Platform::Scene& scene, GameObject& root) {
     GameObject& fire = Part(scene, HeroParts::EffectFire, root, {0, 0.1f, 0});
     auto& flames = fire.AddComponent<Platform::ParticleSystem>();
-    flames.color = {1.0f, 0.45f, 0.08f, 1.0f};
-    flames.playOnAwake = true;
-    flames.looping = true;
-    flames.duration = 0.5f;
-    flames.burstCount = 30;
-    flames.emissionRate = 120.0f;
-    flames.lifetime = 0.6f;
-    flames.speed = 3.2f;
-    flames.size = 0.28f;
-    flames.gravity = 3.0f; // flames rise
+    flames.settings = {
+        .color = {1.0f, 0.45f, 0.08f, 1.0f},
+        .duration = 0.5f,
+        .looping = true,
+        .burstCount = 30,
+        .emissionRate = 120.0f,
+        .lifetime = 0.6f,
+        .speed = 3.2f,
+        .size = 0.28f,
+        .gravity = 3.0f, // flames rise
+        .playOnAwake = true,
+    };
     auto& ring = MakeMesh(scene, "FireRing", &fire, Primitive::Cylinder, {0, 0, 0}, {3.4f, 0.02f, 3.4f},
                           {1.0f, 0.35f, 0.05f, 0.55f});
     ring.gameObject().transform.localPosition = {0, -0.08f, 0};
@@ -260,12 +262,14 @@ void BuildHero(GameObject& root, const HeroAsset& hero, const HeroControlsAsset&
 
     GameObject& sparks = Part(scene, "BlockSparks", *model.FindChild("HandL"), {0, 0.1f, 0.25f});
     auto& block = sparks.AddComponent<Platform::ParticleSystem>();
-    block.color = {0.75f, 0.9f, 1.0f, 1.0f};
-    block.burstCount = 16;
-    block.duration = 0.1f;
-    block.lifetime = 0.35f;
-    block.speed = 4.0f;
-    block.size = 0.1f;
+    block.settings = {
+        .color = {0.75f, 0.9f, 1.0f, 1.0f},
+        .duration = 0.1f,
+        .burstCount = 16,
+        .lifetime = 0.35f,
+        .speed = 4.0f,
+        .size = 0.1f,
+    };
     health.block = block;
 
     GameObject& fire = AddFire(scene, root);

@@ -65,7 +65,7 @@ void UnitBot::Walk() {
     if (isDie) return; // fell before setting off
     _stageUnit = StageUnit::Walk;
     if (Unit* target = _targetUnit.Get(); target && _agent && _agent->enabled())
-        _agent->SetDestination(target->transform().position());
+        (void)_agent->SetDestination(target->transform().position());
 }
 
 void UnitBot::Update() {
@@ -102,7 +102,7 @@ void UnitBot::MovementStep() {
     Unit* target = _targetUnit.Get();
     if (isFly || isDie || isEnd || !target) return;
     const glm::vec3 goal = target->transform().position();
-    if (_agent && _agent->enabled()) _agent->SetDestination(goal);
+    if (_agent && _agent->enabled()) (void)_agent->SetDestination(goal);
     SetRun(true);
     if (_animUnit) _animUnit->SetBool(BattleNames::Block, false);
     if (glm::distance(transform().position(), goal) < kFightDistance) {
@@ -114,7 +114,7 @@ void UnitBot::MovementStep() {
 void UnitBot::FightStep() {
     if (isFly || isDie || isEnd) return;
     const glm::vec3 here = transform().position();
-    if (_agent && _agent->enabled()) _agent->SetDestination(here);
+    if (_agent && _agent->enabled()) (void)_agent->SetDestination(here);
     SetRun(false);
     if (const Unit* target = _targetUnit.Get()) {
         const glm::vec3 level(target->transform().position().x, here.y, target->transform().position().z);

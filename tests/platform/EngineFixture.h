@@ -3,7 +3,10 @@
 // hook it receives into a shared log ("name:Hook"), so tests can assert orders.
 
 #include "platform/engine/Engine.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/save/SaveStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -99,9 +102,22 @@ protected:
         engine.LoadSceneNow(0);
         return *engine.scene();
     }
+    // Frames of virtual time; after each, the scene's physics world and crowd must agree with
+    // their own records.
     void Frames(int count = 1) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             engine.Frame(kFrame);
+            ExpectWorldsConsistent();
+        }
+    }
+    void ExpectWorldsConsistent() const {
+        if (!engine.scene()) return;
+        if (PhysicsSystem* physics = scene().FindSystem<PhysicsSystem>()) {
+            EXPECT_EQ(physics->world().Validate(), "") << "physics after frame " << frame();
+        }
+        if (const NavMeshSurface* surface = NavMeshSurface::Of(scene()); surface && surface->crowd()) {
+            EXPECT_EQ(surface->crowd()->Validate(), "") << "crowd after frame " << frame();
+        }
     }
     long long frame() const { return engine.time().frameCount; }
     Scene& scene() const { return *engine.scene(); }

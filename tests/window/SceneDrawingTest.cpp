@@ -36,12 +36,12 @@ void Showcase(Scene& scene) {
     GameObject& burst = scene.CreateObject("Burst");
     burst.transform.localPosition = {-4.5f, 2.5f, 1.5f};
     ParticleSystem& sparks = burst.AddComponent<ParticleSystem>();
-    sparks.color = kSpark;
-    sparks.playOnAwake = true;
-    sparks.burstCount = 40;
-    sparks.size = 0.45f;
-    sparks.gravity = 0.0f;
-    sparks.speed = 1.5f;
+    sparks.settings.color = kSpark;
+    sparks.settings.playOnAwake = true;
+    sparks.settings.burstCount = 40;
+    sparks.settings.size = 0.45f;
+    sparks.settings.gravity = 0.0f;
+    sparks.settings.speed = 1.5f;
 
     GameObject& top = AddUi(scene, "TopBar", nullptr, {0.5f, 0}, {0, 12}, {560, 70}, {0.5f, 0});
     AddImage(top, {0.1f, 0.1f, 0.2f, 0.6f});

@@ -59,7 +59,7 @@ public:
 
     // Scenes.
     void RegisterScene(int buildIndex, SceneBuilder builder);
-    bool HasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+    [[nodiscard]] bool HasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
     void LoadSceneNow(int buildIndex); // the first scene: built and live before this returns
     void LoadScene(int buildIndex) override;
     std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex) override;

@@ -46,7 +46,7 @@ public:
 
     // Runs one frame of `dt` seconds of game time (the fixed step when the limits set one).
     // False when no frame ran: the run was over already or ends here.
-    bool Step(float dt);
+    [[nodiscard]] bool Step(float dt);
     // The game quit, the run was killed, or a limit was reached.
     bool over() const;
     // Ends the run: the quit steps run, unless it was killed.

@@ -41,7 +41,7 @@ private:
         Handle<UiWidget> widget;
         Handle<Collider> collider;
         Handle<GameObject> object;
-        bool Holds() const;
+        [[nodiscard]] bool Holds() const;
     };
     // By pointer: every input finds its press in log time, however many fingers are down.
     std::map<int, PressTarget> pressed_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -47,9 +48,9 @@ public:
     void Reserve(int capacity);
 
     // Places an agent on the point of the mesh nearest to `position`. 0 when the mesh is empty.
-    NavAgentId Add(const glm::vec3& position, const NavAgentParams& params);
+    [[nodiscard]] NavAgentId Add(const glm::vec3& position, const NavAgentParams& params);
     void Remove(NavAgentId id); // frees its room; the id reads as gone from then on
-    bool Contains(NavAgentId id) const { return Find(id) != nullptr; }
+    [[nodiscard]] bool Contains(NavAgentId id) const { return Lookup(id) != nullptr; }
 
     const NavAgentParams& Params(NavAgentId id) const;
     void SetParams(NavAgentId id, const NavAgentParams& params);
@@ -57,24 +58,29 @@ public:
     // Sends the agent to the point of the mesh nearest to `destination`. Renewing a destination
     // every frame is cheap: a small move of the goal stretches the current path instead of
     // searching a new one. False for an unknown agent or an empty mesh.
-    bool SetDestination(NavAgentId id, const glm::vec3& destination);
+    [[nodiscard]] bool SetDestination(NavAgentId id, const glm::vec3& destination);
     void ResetPath(NavAgentId id); // no destination: the agent brakes to a halt
     // Moves the agent at once to the point of the mesh nearest to `position`, at rest; it keeps
     // its destination.
-    bool Warp(NavAgentId id, const glm::vec3& position);
+    [[nodiscard]] bool Warp(NavAgentId id, const glm::vec3& position);
 
     glm::vec3 Position(NavAgentId id) const;
     glm::vec3 Velocity(NavAgentId id) const;
     glm::vec3 Destination(NavAgentId id) const; // on the mesh
-    bool HasDestination(NavAgentId id) const;
-    bool HasPath(NavAgentId id) const;
-    bool PathPending(NavAgentId id) const; // from a new destination until the next step has a path
+    [[nodiscard]] bool HasDestination(NavAgentId id) const;
+    [[nodiscard]] bool HasPath(NavAgentId id) const;
+    [[nodiscard]] bool
+    PathPending(NavAgentId id) const; // from a new destination until the next step has a path
     // Along the path; while the path is pending or longer than the few corners the crowd keeps,
     // the straight line covers what is not known yet (so this never reads more than the truth).
     float RemainingDistance(NavAgentId id) const;
 
     // Moves every agent by `dt` seconds of steering. Allocates nothing.
     void Step(float dt);
+
+    // What disagrees between the crowd's slots, its free list, its count and Detour's agents, one
+    // line each; empty when they agree. For tests and debugging.
+    [[nodiscard]] std::string Validate() const;
 
 private:
     struct Slot {
@@ -86,6 +92,9 @@ private:
         glm::vec3 destination{0.0f};       // on the mesh
         std::uint32_t destinationPoly = 0; // the polygon it lies on
     };
+    // The slot of a live agent, or null.
+    const Slot* Lookup(NavAgentId id) const;
+    // The same for the calls that must name a live agent: debug builds stop on any other id.
     Slot* Find(NavAgentId id);
     const Slot* Find(NavAgentId id) const;
     const dtCrowdAgent* Agent(const Slot& slot) const;

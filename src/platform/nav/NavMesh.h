@@ -66,23 +66,25 @@ public:
 
     // Replaces the current mesh. False, with the reason in `error`, when nothing walkable comes out;
     // the mesh is then empty and every query finds nothing.
-    bool Build(const NavMeshSource& source, const NavBuildSettings& settings, std::string* error = nullptr);
-    bool IsBuilt() const { return mesh_ != nullptr; }
+    [[nodiscard]] bool Build(const NavMeshSource& source, const NavBuildSettings& settings,
+                             std::string* error = nullptr);
+    [[nodiscard]] bool IsBuilt() const { return mesh_ != nullptr; }
     int PolygonCount() const { return polygons_; }
     const NavBuildSettings& settings() const { return settings_; }
     glm::vec3 boundsMin() const { return boundsMin_; }
     glm::vec3 boundsMax() const { return boundsMax_; }
 
     // The point of the mesh nearest to `point`, searched within `halfExtents` of it.
-    std::optional<glm::vec3> NearestPoint(const glm::vec3& point, const glm::vec3& halfExtents) const;
+    [[nodiscard]] std::optional<glm::vec3> NearestPoint(const glm::vec3& point,
+                                                        const glm::vec3& halfExtents) const;
     // The same, searched near `point` first, then over the whole mesh.
-    std::optional<glm::vec3> NearestPoint(const glm::vec3& point) const;
+    [[nodiscard]] std::optional<glm::vec3> NearestPoint(const glm::vec3& point) const;
     // Corners of the shortest path over the mesh, both ends included. Partial when `to` cannot be
     // reached: the path then ends at the reachable point nearest to it.
     NavPathStatus FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
     // Walks the straight line from `from` (taken to its nearest point) toward `to` over the mesh;
     // a hit when an edge of the mesh stops it.
-    std::optional<NavRayHit> Raycast(const glm::vec3& from, const glm::vec3& to) const;
+    [[nodiscard]] std::optional<NavRayHit> Raycast(const glm::vec3& from, const glm::vec3& to) const;
 
 private:
     friend class NavCrowd;

@@ -103,7 +103,7 @@ void NavMeshAgent::BeforeStep(NavCrowd& crowd) {
     const glm::vec3 now = transform().position();
     const glm::vec3 moved = now - placed_;
     if (glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse) {
-        crowd.Warp(id_, now);
+        (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
         placed_ = now;
     }
 }

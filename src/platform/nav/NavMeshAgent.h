@@ -30,11 +30,11 @@ public:
 
     // The agent goes to the point of the mesh nearest to `target`. Kept while the agent is
     // disabled; false while it is not on a mesh.
-    bool SetDestination(const glm::vec3& target);
+    [[nodiscard]] bool SetDestination(const glm::vec3& target);
     glm::vec3 destination() const;
     void ResetPath();
     // Puts the agent and its object at once on the point of the mesh nearest to `position`.
-    bool Warp(const glm::vec3& position);
+    [[nodiscard]] bool Warp(const glm::vec3& position);
 
     bool isOnNavMesh() const { return id_ != 0; }
     bool hasPath() const;

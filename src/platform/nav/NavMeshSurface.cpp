@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace Platform {
@@ -46,7 +47,7 @@ void NavMeshSurface::Awake() {
     }
     scene().System<NavSystem>().surface = this;
     registered_ = true;
-    Build();
+    (void)Build(); // a failure has been warned about
     // Agents that awoke before this surface have been waiting for it.
     std::vector<NavMeshAgent*> waiting;
     scene().FindObjectsOfType(waiting);
@@ -88,6 +89,7 @@ bool NavMeshSurface::Build() {
 }
 
 void NavMeshSurface::Attach(NavMeshAgent& agent) {
+    assert(!stepping_ && "an agent attached while the crowd steps");
     if (!crowd_ || !registered_) return;
     agent.applied_ = agent.Params();
     const NavAgentId id = crowd_->Add(agent.transform().position(), agent.applied_);
@@ -96,11 +98,12 @@ void NavMeshSurface::Attach(NavMeshAgent& agent) {
     agent.id_ = id;
     agent.index_ = agents_.size();
     agents_.push_back(&agent);
-    if (agent.hasDestination_) crowd_->SetDestination(id, agent.destination_);
+    if (agent.hasDestination_) (void)crowd_->SetDestination(id, agent.destination_);
     agent.Place(crowd_->Position(id));
 }
 
 void NavMeshSurface::Detach(NavMeshAgent& agent) {
+    assert(!stepping_ && "an agent detached while the crowd steps");
     if (agent.surface_ != this) return;
     crowd_->Remove(agent.id_);
     NavMeshAgent* last = agents_.back();
@@ -113,11 +116,13 @@ void NavMeshSurface::Detach(NavMeshAgent& agent) {
 
 void NavMeshSurface::StepCrowd(float dt) {
     if (!crowd_) return;
+    stepping_ = true;
     for (NavMeshAgent* agent : agents_)
         agent->BeforeStep(*crowd_);
     crowd_->Step(dt);
     for (NavMeshAgent* agent : agents_)
         agent->AfterStep(*crowd_, dt);
+    stepping_ = false;
 }
 
 void NavMeshSurface::OnDestroy() {

@@ -34,7 +34,7 @@ public:
 
     // Builds again from the lists above; agents stay where they stand and keep their destinations.
     // False (with a warning) when nothing walkable comes out: agents then stand still.
-    bool Build();
+    [[nodiscard]] bool Build();
     const NavMesh& mesh() const { return mesh_; }
     NavCrowd* crowd() const { return crowd_.get(); }
 
@@ -52,6 +52,7 @@ private:
     NavMesh mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_; // attached, in attachment order
+    bool stepping_ = false;             // walking agents_ around the crowd's step
     bool registered_ = false;
 };
 

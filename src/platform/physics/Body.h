@@ -31,13 +31,14 @@ enum VolumeFlag : std::uint8_t {
 struct alignas(64) Volume {
     Aabb bounds;
     glm::ivec3 firstCell{0}; // the lowest corner of the cells it covers
-    BodyId id = 0;           // 0: a free slot
+    std::uint32_t order = 0; // when the body came, counted from 1; 0: a free slot
     std::uint32_t movedStamp = 0;
     std::uint8_t flags = 0;
     std::uint8_t layer = 0;
-    std::uint64_t group = 0; // BodyDesc::group
+    std::uint16_t generation = 0; // of the slot, a part of the body's id: counts the bodies gone
+    std::uint64_t group = 0;      // BodyDesc::group
 
-    bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
+    [[nodiscard]] bool Is(std::uint8_t flag) const { return (flags & flag) != 0; }
     int Grid() const { return layer * 2 + (Is(kTrigger) ? 1 : 0); }
 };
 static_assert(sizeof(Volume) == 64);
@@ -57,36 +58,40 @@ struct Body {
     std::uint32_t contacts = 0; // solid contacts after the last step
     bool awaitingAabb = false;  // Bullet's bounds lag behind a SetPose
 
-    bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
-    bool HasRigidBody() const { return desc.body == BodyKind::Kinematic || desc.body == BodyKind::Dynamic; }
+    [[nodiscard]] bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
+    [[nodiscard]] bool HasRigidBody() const {
+        return desc.body == BodyKind::Kinematic || desc.body == BodyKind::Dynamic;
+    }
 };
 
 // Whether two bodies can ever produce events, judged by kind alone.
-inline bool KindsInteract(const Volume& x, const Volume& y) {
+[[nodiscard]] inline bool KindsInteract(const Volume& x, const Volume& y) {
     if (x.Is(kTrigger) || y.Is(kTrigger)) return x.Is(kRigid) || y.Is(kRigid);
     return x.Is(kDynamic) || y.Is(kDynamic);
 }
 
 class LayerMatrix {
 public:
-    LayerMatrix() { m_rows.fill(~0u); }
+    LayerMatrix() { rows_.fill(~0u); }
     void Set(int a, int b, bool collide) {
         if (!Valid(a) || !Valid(b)) return;
         SetBit(a, b, collide);
         SetBit(b, a, collide);
     }
-    bool Collide(int a, int b) const { return Valid(a) && Valid(b) && (m_rows[a] & (1u << b)) != 0; }
-    std::uint32_t Row(int a) const { return m_rows[a]; }
+    [[nodiscard]] bool Collide(int a, int b) const {
+        return Valid(a) && Valid(b) && (rows_[a] & (1u << b)) != 0;
+    }
+    std::uint32_t Row(int a) const { return rows_[a]; }
 
 private:
-    static bool Valid(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+    [[nodiscard]] static bool Valid(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
     void SetBit(int row, int column, bool on) {
         if (on)
-            m_rows[row] |= 1u << column;
+            rows_[row] |= 1u << column;
         else
-            m_rows[row] &= ~(1u << column);
+            rows_[row] &= ~(1u << column);
     }
-    std::array<std::uint32_t, PhysicsWorld::kLayerCount> m_rows{};
+    std::array<std::uint32_t, PhysicsWorld::kLayerCount> rows_{};
 };
 
 // What Bullet's callbacks need to judge a pair: the bodies by slot and the rules.
@@ -100,7 +105,7 @@ struct Registry {
     static int SlotOf(const btCollisionObject* object) { return object ? object->getUserIndex() : -1; }
 
     // For solids in Bullet: the broadphase filter, also checked again before each narrowphase.
-    bool SolidsPair(int x, int y) const {
+    [[nodiscard]] bool SolidsPair(int x, int y) const {
         if (x < 0 || y < 0) return false;
         const Volume& vx = volumes[x];
         const Volume& vy = volumes[y];
@@ -108,7 +113,7 @@ struct Registry {
         if (!KindsInteract(vx, vy) || !layers.Collide(vx.layer, vy.layer)) return false;
         return vx.group == 0 || vx.group != vy.group;
     }
-    bool Moved(int slot) const { return volumes[slot].movedStamp == step; }
+    [[nodiscard]] bool Moved(int slot) const { return volumes[slot].movedStamp == step; }
 };
 
 } // namespace Platform::PhysicsDetail

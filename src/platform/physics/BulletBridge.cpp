@@ -112,11 +112,11 @@ void WorldState::RefreshPairs(std::uint32_t slot) {
 // A sleeping body would keep resting on a collider that moved away or vanished.
 void WorldState::WakeTouching(std::uint32_t slot) {
     if (reg.bodies[slot].contacts == 0) return;
-    const BodyId id = reg.volumes[slot].id;
+    const std::uint32_t order = reg.volumes[slot].order;
     for (const Pair& p : contacts) {
-        if (p.a() != id && p.b() != id) continue;
-        const std::uint32_t other = p.a() == id ? p.slotB : p.slotA;
-        if (!Alive(other, p.a() == id ? p.b() : p.a())) continue;
+        if (p.a() != order && p.b() != order) continue;
+        const std::uint32_t other = p.a() == order ? p.slotB : p.slotA;
+        if (!Alive(other, p.a() == order ? p.b() : p.a())) continue;
         Body& body = reg.bodies[other];
         if (body.rigid && body.IsDynamic() && reg.volumes[other].Is(kEnabled)) body.rigid->activate(true);
     }

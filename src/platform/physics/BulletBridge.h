@@ -27,15 +27,15 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 
 class PairFilter : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const Registry& registry) : m_registry(registry) {}
+    explicit PairFilter(const Registry& registry) : registry_(registry) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return m_registry.SolidsPair(
+        return registry_.SolidsPair(
             Registry::SlotOf(static_cast<const btCollisionObject*>(p0->m_clientObject)),
             Registry::SlotOf(static_cast<const btCollisionObject*>(p1->m_clientObject)));
     }
 
 private:
-    const Registry& m_registry;
+    const Registry& registry_;
 };
 
 // Decides every step which cached pairs get a narrowphase. Bullet's own rule skips kinematic against
@@ -43,21 +43,21 @@ private:
 class Dispatcher : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* config, const Registry& registry)
-        : btCollisionDispatcher(config), m_registry(registry) {}
+        : btCollisionDispatcher(config), registry_(registry) {}
 
     bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
         const int x = Registry::SlotOf(o0), y = Registry::SlotOf(o1);
-        if (!m_registry.SolidsPair(x, y)) return false;
-        return o0->isActive() || o1->isActive() || m_registry.Moved(x) || m_registry.Moved(y);
+        if (!registry_.SolidsPair(x, y)) return false;
+        return o0->isActive() || o1->isActive() || registry_.Moved(x) || registry_.Moved(y);
     }
     // A pair cached before one side was disabled keeps its manifold: it must push nothing.
     bool needsResponse(const btCollisionObject* o0, const btCollisionObject* o1) override {
         return btCollisionDispatcher::needsResponse(o0, o1) &&
-               m_registry.SolidsPair(Registry::SlotOf(o0), Registry::SlotOf(o1));
+               registry_.SolidsPair(Registry::SlotOf(o0), Registry::SlotOf(o1));
     }
 
 private:
-    const Registry& m_registry;
+    const Registry& registry_;
 };
 
 inline // Solid queries through Bullet: triggers are never in its world, disabled bodies are masked.

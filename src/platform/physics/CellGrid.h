@@ -32,38 +32,38 @@ constexpr int kGridCount = PhysicsWorld::kLayerCount * 2; // per layer: solids, 
 class FlatMap {
 public:
     const std::uint32_t* Find(std::uint64_t key) const {
-        if (m_slots.empty()) return nullptr;
-        for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
-            if (m_slots[i].key == key) return &m_slots[i].value;
-            if (m_slots[i].key == kEmpty) return nullptr;
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+            if (slots_[i].key == key) return &slots_[i].value;
+            if (slots_[i].key == kEmpty) return nullptr;
         }
     }
     // The key must not be present.
     void Insert(std::uint64_t key, std::uint32_t value) {
-        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
         std::size_t i = Home(key);
-        while (m_slots[i].key != kEmpty)
-            i = (i + 1) & m_mask;
-        m_slots[i] = {key, value};
-        ++m_count;
+        while (slots_[i].key != kEmpty)
+            i = (i + 1) & mask_;
+        slots_[i] = {key, value};
+        ++count_;
     }
     void Erase(std::uint64_t key) {
-        if (m_slots.empty()) return;
+        if (slots_.empty()) return;
         std::size_t i = Home(key);
-        while (m_slots[i].key != key) {
-            if (m_slots[i].key == kEmpty) return;
-            i = (i + 1) & m_mask;
+        while (slots_[i].key != key) {
+            if (slots_[i].key == kEmpty) return;
+            i = (i + 1) & mask_;
         }
         // Pull later members of the chain into the hole when their home lies at or before it.
-        for (std::size_t j = (i + 1) & m_mask; m_slots[j].key != kEmpty; j = (j + 1) & m_mask) {
-            const std::size_t home = Home(m_slots[j].key);
-            if (((j - home) & m_mask) >= ((j - i) & m_mask)) {
-                m_slots[i] = m_slots[j];
+        for (std::size_t j = (i + 1) & mask_; slots_[j].key != kEmpty; j = (j + 1) & mask_) {
+            const std::size_t home = Home(slots_[j].key);
+            if (((j - home) & mask_) >= ((j - i) & mask_)) {
+                slots_[i] = slots_[j];
                 i = j;
             }
         }
-        m_slots[i].key = kEmpty;
-        --m_count;
+        slots_[i].key = kEmpty;
+        --count_;
     }
 
 private:
@@ -73,28 +73,28 @@ private:
         std::uint32_t value = 0;
     };
     std::size_t Home(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void Grow() {
-        std::vector<Slot> old = std::move(m_slots);
+        std::vector<Slot> old = std::move(slots_);
         const std::size_t capacity = std::max<std::size_t>(16, old.size() * 2);
-        m_shift = 64 - std::countr_zero(capacity);
-        m_mask = capacity - 1;
-        m_slots.assign(capacity, Slot{});
-        m_count = 0;
+        shift_ = 64 - std::countr_zero(capacity);
+        mask_ = capacity - 1;
+        slots_.assign(capacity, Slot{});
+        count_ = 0;
         for (const Slot& slot : old)
             if (slot.key != kEmpty) Insert(slot.key, slot.value);
     }
 
-    std::vector<Slot> m_slots;
-    std::size_t m_count = 0;
-    std::size_t m_mask = 0;
-    int m_shift = 64;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
 };
 
 struct CellRange {
     glm::ivec3 lo{0}, hi{-1};
-    bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
+    [[nodiscard]] bool Empty() const { return hi.x < lo.x || hi.y < lo.y || hi.z < lo.z; }
     std::int64_t Count() const {
         return Empty() ? 0 : std::int64_t(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
     }
@@ -107,7 +107,7 @@ struct CellRange {
             hi = glm::max(hi, o.hi);
         }
     }
-    bool Contains(glm::ivec3 c) const {
+    [[nodiscard]] bool Contains(glm::ivec3 c) const {
         return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
     }
     bool operator==(const CellRange&) const = default;
@@ -143,45 +143,53 @@ inline std::uint64_t CellKey(int grid, glm::ivec3 c) {
 class CellTable {
 public:
     const std::vector<std::uint32_t>* Find(int grid, glm::ivec3 c) const {
-        const std::uint32_t* index = m_map.Find(CellKey(grid, c));
-        return index ? &m_cells[*index] : nullptr;
+        const std::uint32_t* index = map_.Find(CellKey(grid, c));
+        return index ? &cells_[*index] : nullptr;
     }
     void Add(int grid, glm::ivec3 c, std::uint32_t slot) {
         const std::uint64_t key = CellKey(grid, c);
-        if (const std::uint32_t* index = m_map.Find(key)) {
-            m_cells[*index].push_back(slot);
+        if (const std::uint32_t* index = map_.Find(key)) {
+            cells_[*index].push_back(slot);
             return;
         }
         std::uint32_t index;
-        if (!m_free.empty()) {
-            index = m_free.back();
-            m_free.pop_back();
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
         } else {
-            index = static_cast<std::uint32_t>(m_cells.size());
-            m_cells.emplace_back();
+            index = static_cast<std::uint32_t>(cells_.size());
+            cells_.emplace_back();
         }
-        m_cells[index].push_back(slot);
-        m_map.Insert(key, index);
+        cells_[index].push_back(slot);
+        map_.Insert(key, index);
     }
     void Remove(int grid, glm::ivec3 c, std::uint32_t slot) {
         const std::uint64_t key = CellKey(grid, c);
-        const std::uint32_t* index = m_map.Find(key);
+        const std::uint32_t* index = map_.Find(key);
         if (!index) return;
-        std::vector<std::uint32_t>& cell = m_cells[*index];
+        std::vector<std::uint32_t>& cell = cells_[*index];
         auto it = std::find(cell.begin(), cell.end(), slot);
         if (it == cell.end()) return;
         *it = cell.back();
         cell.pop_back();
         if (cell.empty()) {
-            m_free.push_back(*index);
-            m_map.Erase(key);
+            free_.push_back(*index);
+            map_.Erase(key);
         }
     }
 
+    // Every slot listed in every cell, counted: for the world's self-check.
+    [[nodiscard]] std::size_t Entries() const {
+        std::size_t n = 0;
+        for (const std::vector<std::uint32_t>& cell : cells_)
+            n += cell.size();
+        return n;
+    }
+
 private:
-    FlatMap m_map;
-    std::vector<std::vector<std::uint32_t>> m_cells;
-    std::vector<std::uint32_t> m_free;
+    FlatMap map_;
+    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> free_;
 };
 
 } // namespace Platform::PhysicsDetail

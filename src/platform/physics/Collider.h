@@ -20,7 +20,7 @@ public:
     // Takes effect from the next physics step.
     void SetFriction(float value);
 
-    BodyId body() const { return body_; }
+    [[nodiscard]] BodyId body() const { return body_; }
     Rigidbody* attachedRigidbody() const;
     virtual ShapeDesc Shape() const = 0;
 
@@ -86,7 +86,7 @@ public:
     void AddVelocityChange(const glm::vec3& change);
 
 private:
-    BodyId Body() const;
+    [[nodiscard]] BodyId Body() const;
 };
 
 } // namespace Platform

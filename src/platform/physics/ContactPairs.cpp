@@ -40,11 +40,11 @@ void WorldState::LookFor(std::uint32_t slot, int g, Look look) {
         if (other == slot) return;
         const Volume& v = reg.volumes[other];
         const bool moved = v.movedStamp == reg.step;
-        if (look == Look::OwnGrid ? moved && v.id < self.id : look == Look::MovedOnly && !moved) return;
+        if (look == Look::OwnGrid ? moved && v.order < self.order : look == Look::MovedOnly && !moved) return;
         if (!BoundsOverlap(self.bounds, v.bounds) || !KindsInteract(self, v)) return;
         if (self.group != 0 && self.group == v.group) return;
         if (!ShapesOverlap(reg.shapes[slot], reg.shapes[other])) return;
-        found.push_back(MakePair(self.id, slot, v.id, other));
+        found.push_back(MakePair(self.order, slot, v.order, other));
     });
 }
 
@@ -95,13 +95,13 @@ void WorldState::CollectTriggerEvents() {
         if (reg.Moved(p.slotA) || reg.Moved(p.slotB)) continue;
         carried.push_back(p);
     }
-    sorter.Sort(found, nextId - 1);
+    sorter.Sort(found, nextOrder - 1);
     current.resize(carried.size() + found.size());
     std::merge(carried.begin(), carried.end(), found.begin(), found.end(), current.begin());
 
     triggerEvents.clear();
     Diff(overlaps, current, [this](ContactEvent::Phase phase, const Pair& p) {
-        triggerEvents.push_back({phase, p.a(), p.b(), true, glm::vec3(0.0f)});
+        triggerEvents.push_back({p.key, {phase, IdOf(p.slotA), IdOf(p.slotB), true, glm::vec3(0.0f)}});
     });
     overlaps.swap(current);
 }
@@ -127,8 +127,8 @@ void WorldState::CollectContactEvents() {
         const Volume& vy = reg.volumes[y];
         Contact contact;
         static_cast<Pair&>(contact) =
-            MakePair(vx.id, static_cast<std::uint32_t>(x), vy.id, static_cast<std::uint32_t>(y));
-        contact.normal = vx.id > vy.id ? -normal : normal;
+            MakePair(vx.order, static_cast<std::uint32_t>(x), vy.order, static_cast<std::uint32_t>(y));
+        contact.normal = vx.order > vy.order ? -normal : normal;
         current.push_back(contact);
     }
     std::sort(current.begin(), current.end());
@@ -149,7 +149,7 @@ void WorldState::CollectContactEvents() {
     contactEvents.clear();
     Diff(contacts, current, [this](ContactEvent::Phase phase, const Contact& p) {
         const glm::vec3 normal = phase == ContactEvent::Phase::Exit ? glm::vec3(0.0f) : p.normal;
-        contactEvents.push_back({phase, p.a(), p.b(), false, normal});
+        contactEvents.push_back({p.key, {phase, IdOf(p.slotA), IdOf(p.slotB), false, normal}});
     });
     for (const Pair& p : contacts) {
         if (Alive(p.slotA, p.a())) reg.bodies[p.slotA].contacts = 0;
@@ -162,13 +162,15 @@ void WorldState::CollectContactEvents() {
     contacts.swap(current);
 }
 
-// Trigger and contact pairs never coincide: one merge puts both in (a, b) order.
+// Trigger and contact pairs never coincide: one merge puts both in pair order.
 void WorldState::MergeEvents() {
-    events.resize(triggerEvents.size() + contactEvents.size());
-    std::merge(triggerEvents.begin(), triggerEvents.end(), contactEvents.begin(), contactEvents.end(),
-               events.begin(), [](const ContactEvent& x, const ContactEvent& y) {
-                   return x.a != y.a ? x.a < y.a : x.b < y.b;
-               });
+    events.clear();
+    std::size_t t = 0, c = 0;
+    while (t < triggerEvents.size() || c < contactEvents.size()) {
+        const bool contact = t == triggerEvents.size() ||
+                             (c < contactEvents.size() && contactEvents[c].key < triggerEvents[t].key);
+        events.push_back(contact ? contactEvents[c++].event : triggerEvents[t++].event);
+    }
 }
 
 } // namespace Platform::PhysicsDetail

@@ -15,15 +15,16 @@
 
 namespace Platform::PhysicsDetail {
 
-// One overlap: a < b by id; the slots are checked against the ids before use, since a removed
-// body's slot may already hold another body.
+// One overlap of two bodies by the order they came in, a before b: pairs, and so events, keep the
+// order of the bodies' arrival whatever slots they took. The slots are checked against the
+// orders before use, since a removed body's slot may already hold another body.
 struct Pair {
     std::uint64_t key = 0; // a << 32 | b
     std::uint32_t slotA = 0;
     std::uint32_t slotB = 0;
 
-    BodyId a() const { return static_cast<BodyId>(key >> 32); }
-    BodyId b() const { return static_cast<BodyId>(key & 0xffffffffu); }
+    std::uint32_t a() const { return static_cast<std::uint32_t>(key >> 32); }
+    std::uint32_t b() const { return static_cast<std::uint32_t>(key & 0xffffffffu); }
     bool operator<(const Pair& o) const { return key < o.key; }
 };
 
@@ -31,7 +32,13 @@ struct Contact : Pair {
     glm::vec3 normal{0.0f}; // from b toward a
 };
 
-inline Pair MakePair(BodyId x, std::uint32_t slotX, BodyId y, std::uint32_t slotY) {
+// An event with its pair's key, so that trigger and contact events merge in pair order.
+struct KeyedEvent {
+    std::uint64_t key = 0;
+    ContactEvent event;
+};
+
+inline Pair MakePair(std::uint32_t x, std::uint32_t slotX, std::uint32_t y, std::uint32_t slotY) {
     if (x > y) {
         std::swap(x, y);
         std::swap(slotX, slotY);
@@ -39,41 +46,41 @@ inline Pair MakePair(BodyId x, std::uint32_t slotX, BodyId y, std::uint32_t slot
     return {(std::uint64_t(x) << 32) | y, slotX, slotY};
 }
 
-// Sorts pairs by key: a radix sort over the bits the ids use (11 at a time), as a step finds tens
+// Sorts pairs by key: a radix sort over the bits the orders use (11 at a time), as a step finds tens
 // of thousands of pairs in a big battle.
 class PairSorter {
 public:
-    void Sort(std::vector<Pair>& pairs, BodyId largestId) {
+    void Sort(std::vector<Pair>& pairs, std::uint32_t largestOrder) {
         if (pairs.size() < 256) {
             std::sort(pairs.begin(), pairs.end());
             return;
         }
-        const int idBits = std::max(1, static_cast<int>(std::bit_width(largestId)));
+        const int idBits = std::max(1, static_cast<int>(std::bit_width(largestOrder)));
         const int passes = (2 * idBits + kDigitBits - 1) / kDigitBits;
         auto packed = [idBits](const Pair& p) { return (std::uint64_t(p.a()) << idBits) | p.b(); };
-        m_buffer.resize(pairs.size());
+        buffer_.resize(pairs.size());
         std::vector<Pair>* from = &pairs;
-        std::vector<Pair>* to = &m_buffer;
+        std::vector<Pair>* to = &buffer_;
         for (int pass = 0; pass < passes; ++pass) {
             const int shift = pass * kDigitBits;
-            m_count.fill(0);
+            count_.fill(0);
             for (const Pair& p : *from)
-                ++m_count[(packed(p) >> shift) & kDigitMask];
+                ++count_[(packed(p) >> shift) & kDigitMask];
             std::uint32_t sum = 0;
-            for (std::uint32_t& c : m_count)
+            for (std::uint32_t& c : count_)
                 sum += std::exchange(c, sum);
             for (const Pair& p : *from)
-                (*to)[m_count[(packed(p) >> shift) & kDigitMask]++] = p;
+                (*to)[count_[(packed(p) >> shift) & kDigitMask]++] = p;
             std::swap(from, to);
         }
-        if (from != &pairs) pairs.swap(m_buffer);
+        if (from != &pairs) pairs.swap(buffer_);
     }
 
 private:
     static constexpr int kDigitBits = 11;
     static constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
-    std::array<std::uint32_t, 1u << kDigitBits> m_count{};
-    std::vector<Pair> m_buffer;
+    std::array<std::uint32_t, 1u << kDigitBits> count_{};
+    std::vector<Pair> buffer_;
 };
 
 } // namespace Platform::PhysicsDetail

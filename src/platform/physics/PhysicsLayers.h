@@ -18,14 +18,14 @@ public:
 
     // Names layer `index` (0..31). Returns false, changing nothing, for an index out of range
     // or a name another layer already has.
-    bool Define(int index, const std::string& name);
+    [[nodiscard]] bool Define(int index, const std::string& name);
     int Find(const std::string& name) const;  // -1 when unknown
     const std::string& Name(int index) const; // "" for an unnamed or out-of-range index
     // Bits (1 << layer) of the named layers; unknown names add nothing.
     std::uint32_t Mask(std::initializer_list<const char*> names) const;
 
     void SetCollision(int a, int b, bool collide);
-    bool Collide(int a, int b) const;
+    [[nodiscard]] bool Collide(int a, int b) const;
 
     // Layers that pointer rays can pick (all by default).
     std::uint32_t pointerMask = ~0u;

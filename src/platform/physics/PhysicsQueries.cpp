@@ -5,6 +5,7 @@
 #include "platform/physics/WorldState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Platform {
@@ -13,15 +14,51 @@ namespace {
 // Queries with an infinite reach are clamped to this, Bullet needs finite end points.
 constexpr float kMaxQueryDistance = 1e5f;
 
-} // namespace
-
 using namespace PhysicsDetail;
+
+// Trigger volumes are not in Bullet's world, so a query that wants them tests them one by one:
+// each on the layers whose bounds, grown by `grow`, the segment from `origin` by `delta` meets
+// before the closest hit so far goes through Bullet's own single-object test,
+// `test(probe, shape, pose)`. The slot of the closest hit, `best` when no trigger beat it.
+template <class Callback, class Test>
+int ClosestTrigger(const WorldState& w, std::uint32_t layerMask, glm::vec3 origin, glm::vec3 delta,
+                   float grow, const Callback& callback, int best, Test&& test) {
+    btCollisionObject probe;
+    std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
+    while (layers) {
+        const int layer = std::countr_zero(layers);
+        layers &= layers - 1;
+        for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
+            Aabb reach = w.reg.volumes[slot].bounds;
+            reach.lo -= glm::vec3(grow);
+            reach.hi += glm::vec3(grow);
+            if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction, reach)) continue;
+            const Body& body = w.reg.bodies[slot];
+            const float before = callback.m_closestHitFraction;
+            probe.setCollisionShape(body.btShape.get());
+            const btTransform pose = w.BulletPose(slot);
+            probe.setWorldTransform(pose);
+            test(probe, body.btShape.get(), pose);
+            if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
+        }
+    }
+    return best;
+}
+
+template <class Callback>
+std::optional<RayHit> HitOf(const WorldState& w, int best, const Callback& callback, float reach) {
+    if (best < 0 || !callback.hasHit()) return std::nullopt;
+    return RayHit{w.IdOf(static_cast<std::uint32_t>(best)), ToGlm(callback.m_hitPointWorld),
+                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+}
+
+} // namespace
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, bool hitTriggers) const {
     const float len = glm::length(direction);
     if (len < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     w.FlushAabbs(false);
     const float reach = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 delta = direction / len * reach;
@@ -31,47 +68,38 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     w.world.rayTest(from, to, callback);
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_collisionObject) : -1;
     if (hitTriggers) {
-        btCollisionObject probe;
         const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
-        std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
-                if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction,
-                                       w.reg.volumes[slot].bounds))
-                    continue;
-                const Body& body = w.reg.bodies[slot];
-                const float before = callback.m_closestHitFraction;
-                probe.setCollisionShape(body.btShape.get());
-                const btTransform pose = w.BulletPose(slot);
-                probe.setWorldTransform(pose);
-                btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, body.btShape.get(), pose, callback);
-                if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
-            }
-        }
+        best =
+            ClosestTrigger(w, layerMask, origin, delta, 0.0f, callback, best,
+                           [&](btCollisionObject& probe, btCollisionShape* shape, const btTransform& pose) {
+                               btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, shape, pose, callback);
+                           });
     }
-    if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.reg.volumes[best].id, ToGlm(callback.m_hitPointWorld),
-                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+    return HitOf(w, best, callback, reach);
 }
 
 bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                     bool hitTriggers) const {
-    return m_impl->broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
-                                              [](std::uint32_t) { return true; });
+    return impl_->broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
+                                             [](std::uint32_t) { return true; });
 }
 
 std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                                 bool hitTriggers) const {
-    const Impl& w = *m_impl;
-    std::vector<BodyId> hits;
+    const Impl& w = *impl_;
+    std::vector<std::uint32_t> slots;
     w.broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers, [&](std::uint32_t slot) {
-        hits.push_back(w.reg.volumes[slot].id);
+        slots.push_back(slot);
         return false;
     });
-    std::sort(hits.begin(), hits.end());
-    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    const auto order = [&](std::uint32_t slot) { return w.reg.volumes[slot].order; };
+    std::sort(slots.begin(), slots.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return order(x) < order(y); });
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    std::vector<BodyId> hits;
+    hits.reserve(slots.size());
+    for (std::uint32_t slot : slots)
+        hits.push_back(w.IdOf(slot));
     return hits;
 }
 
@@ -80,7 +108,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
                                                bool hitTriggers) const {
     const float len = glm::length(direction);
     if (len < 1e-6f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     w.FlushAabbs(false);
     const float reach = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 delta = direction / len * reach;
@@ -93,30 +121,14 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_hitCollisionObject) : -1;
     if (hitTriggers) {
         // Bullet's own sweep against each candidate, as the world's sweep does for solids.
-        btCollisionObject probe;
-        std::uint32_t layers = layerMask & w.broad.layersWithMembers[1];
-        while (layers) {
-            const int layer = std::countr_zero(layers);
-            layers &= layers - 1;
-            for (std::uint32_t slot : w.broad.grids[layer * 2 + 1].members) {
-                Aabb grown = w.reg.volumes[slot].bounds;
-                grown.lo -= glm::vec3(radius);
-                grown.hi += glm::vec3(radius);
-                if (!SegmentHitsBounds(origin, delta, callback.m_closestHitFraction, grown)) continue;
-                const Body& body = w.reg.bodies[slot];
-                const float before = callback.m_closestHitFraction;
-                probe.setCollisionShape(body.btShape.get());
-                const btTransform pose = w.BulletPose(slot);
-                probe.setWorldTransform(pose);
-                btCollisionWorld::objectQuerySingle(&sphere, sweepFrom, sweepTo, &probe, body.btShape.get(),
-                                                    pose, callback, 0.0f);
-                if (callback.m_closestHitFraction < before) best = static_cast<int>(slot);
-            }
-        }
+        best =
+            ClosestTrigger(w, layerMask, origin, delta, radius, callback, best,
+                           [&](btCollisionObject& probe, btCollisionShape* shape, const btTransform& pose) {
+                               btCollisionWorld::objectQuerySingle(&sphere, sweepFrom, sweepTo, &probe, shape,
+                                                                   pose, callback, 0.0f);
+                           });
     }
-    if (best < 0 || !callback.hasHit()) return std::nullopt;
-    return RayHit{w.reg.volumes[best].id, ToGlm(callback.m_hitPointWorld),
-                  glm::normalize(ToGlm(callback.m_hitNormalWorld)), callback.m_closestHitFraction * reach};
+    return HitOf(w, best, callback, reach);
 }
 
 } // namespace Platform

@@ -4,6 +4,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
+#include <cassert>
+
 namespace Platform {
 
 PhysicsSystem::PhysicsSystem(Scene& scene, const PhysicsLayers& layers) : scene_(scene), layers_(layers) {
@@ -41,6 +43,9 @@ void PhysicsSystem::SyncColliders() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
+    // A component hearing a step's events must not step again: the events it is being handed
+    // would be replaced under it.
+    assert(!inDelivery_ && "physics stepped from inside its own event delivery");
     SyncColliders();
     world_.Step(dt);
     for (Collider* collider : colliders_)
@@ -106,6 +111,7 @@ bool StayHasListener(const Collider& collider, bool trigger) {
 void PhysicsSystem::DeliverEvents() {
     // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.
     delivering_.assign(world_.Events().begin(), world_.Events().end());
+    inDelivery_ = true;
     for (const ContactEvent& e : delivering_) {
         Collider* a = ColliderOfBody(e.a);
         Collider* b = ColliderOfBody(e.b);
@@ -119,6 +125,7 @@ void PhysicsSystem::DeliverEvents() {
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
     }
+    inDelivery_ = false;
 }
 
 } // namespace Platform

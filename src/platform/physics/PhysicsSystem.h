@@ -44,6 +44,7 @@ private:
     // Every collider with a body, for the syncs around a step; each knows its own place here.
     std::vector<Collider*> colliders_;
     std::vector<ContactEvent> delivering_;
+    bool inDelivery_ = false; // components are hearing the step's events
 };
 
 } // namespace Platform

@@ -109,35 +109,37 @@ void WorldState::Step(float dt) {
 
 using namespace PhysicsDetail;
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
-    if (m_impl->reg.layers.Collide(layerA, layerB) == collide) return;
-    m_impl->reg.layers.Set(layerA, layerB, collide);
-    m_impl->layersChanged = true;
+    if (impl_->reg.layers.Collide(layerA, layerB) == collide) return;
+    impl_->reg.layers.Set(layerA, layerB, collide);
+    impl_->layersChanged = true;
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
-    return m_impl->reg.layers.Collide(layerA, layerB);
+    return impl_->reg.layers.Collide(layerA, layerB);
 }
 
 BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
     if (!w.freeSlots.empty()) {
         slot = w.freeSlots.back();
         w.freeSlots.pop_back();
+        const std::uint16_t generation = w.reg.volumes[slot].generation;
         w.reg.bodies[slot] = Body{};
         w.reg.volumes[slot] = Volume{};
+        w.reg.volumes[slot].generation = generation;
         w.reg.shapes[slot] = WorldShape{};
     } else {
         slot = static_cast<std::uint32_t>(w.reg.bodies.size());
+        if (slot == kSlotMask) return 0; // a million bodies: no id is left
         w.reg.bodies.emplace_back();
         w.reg.volumes.emplace_back();
         w.reg.shapes.emplace_back();
     }
-    const BodyId id = w.nextId++;
     Body& body = w.reg.bodies[slot];
     body.desc = desc;
     body.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
@@ -145,7 +147,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
     body.position = position;
     body.rotation = Normalized(rotation);
     Volume& v = w.reg.volumes[slot];
-    v.id = id;
+    v.order = w.nextOrder++;
     v.layer = static_cast<std::uint8_t>(body.desc.layer);
     v.flags = kEnabled | (desc.isTrigger ? kTrigger : 0);
     v.group = desc.group;
@@ -156,14 +158,13 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
     if (!desc.isTrigger || body.IsDynamic()) w.CreateRigid(slot);
     w.TrackDynamic(slot);
     w.MarkMoved(slot, w.PendingStamp());
-    w.slotOfId.Insert(id, slot);
-    return id;
+    return w.IdOf(slot);
 }
 
 void PhysicsWorld::Remove(BodyId id) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (body.rigid) {
         if (w.reg.volumes[slot].Is(kEnabled)) w.WakeTouching(slot);
@@ -173,30 +174,32 @@ void PhysicsWorld::Remove(BodyId id) {
     w.reg.volumes[slot].flags &= ~kDynamic;
     body.desc.body = BodyKind::None;
     w.TrackDynamic(slot);
-    // Its pairs go unreported once its id no longer matches the slot.
+    // Its pairs go unreported once their order no longer matches the slot's; its id names
+    // nothing once the slot's generation has moved on.
     body.rigid.reset();
     body.btShape.reset();
     body.awaitingAabb = false;
-    w.reg.volumes[slot].id = 0;
-    w.reg.volumes[slot].flags = 0;
-    w.slotOfId.Erase(id);
+    Volume& v = w.reg.volumes[slot];
+    v.order = 0;
+    v.flags = 0;
+    v.generation = static_cast<std::uint16_t>((v.generation + 1) & kGenerationMask);
     w.freeSlots.push_back(slot);
 }
 
 bool PhysicsWorld::Contains(BodyId id) const {
     std::uint32_t slot = 0;
-    return m_impl->Lookup(id, slot);
+    return impl_->Lookup(id, slot);
 }
 
 void* PhysicsWorld::UserData(BodyId id) const {
     std::uint32_t slot = 0;
-    return m_impl->Lookup(id, slot) ? m_impl->reg.bodies[slot].desc.userData : nullptr;
+    return impl_->Lookup(id, slot) ? impl_->reg.bodies[slot].desc.userData : nullptr;
 }
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Volume& v = w.reg.volumes[slot];
     if (v.Is(kEnabled) == enabled) return;
     Body& body = w.reg.bodies[slot];
@@ -220,13 +223,13 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
 
 bool PhysicsWorld::IsEnabled(BodyId id) const {
     std::uint32_t slot = 0;
-    return m_impl->Lookup(id, slot) && m_impl->reg.volumes[slot].Is(kEnabled);
+    return impl_->Expect(id, slot) && impl_->reg.volumes[slot].Is(kEnabled);
 }
 
 void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     body.position = position;
     body.rotation = Normalized(rotation);
@@ -246,9 +249,9 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
 }
 
 void PhysicsWorld::SetScale(BodyId id, glm::vec3 scale) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (body.scale == scale) return;
     // Bullet's cached pair algorithms depend on the kind of shape only, which stays the same.
@@ -272,18 +275,18 @@ void PhysicsWorld::SetScale(BodyId id, glm::vec3 scale) {
 
 glm::vec3 PhysicsWorld::Position(BodyId id) const {
     std::uint32_t slot = 0;
-    return m_impl->Lookup(id, slot) ? m_impl->reg.bodies[slot].position : glm::vec3(0.0f);
+    return impl_->Expect(id, slot) ? impl_->reg.bodies[slot].position : glm::vec3(0.0f);
 }
 
 glm::quat PhysicsWorld::Rotation(BodyId id) const {
     std::uint32_t slot = 0;
-    return m_impl->Lookup(id, slot) ? m_impl->reg.bodies[slot].rotation : glm::quat(1, 0, 0, 0);
+    return impl_->Expect(id, slot) ? impl_->reg.bodies[slot].rotation : glm::quat(1, 0, 0, 0);
 }
 
 void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
-    Impl& w = *m_impl;
+    Impl& w = *impl_;
     std::uint32_t slot = 0;
-    if (!w.Lookup(id, slot)) return;
+    if (!w.Expect(id, slot)) return;
     Body& body = w.reg.bodies[slot];
     if (!body.HasRigidBody()) return;
     const BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -304,38 +307,38 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     std::uint32_t slot = 0;
-    if (!m_impl->Lookup(id, slot)) return;
-    Body& body = m_impl->reg.bodies[slot];
+    if (!impl_->Expect(id, slot)) return;
+    Body& body = impl_->reg.bodies[slot];
     if (!body.HasRigidBody()) return;
     body.desc.useGravity = useGravity;
     if (!body.rigid) return;
-    m_impl->ApplyGravity(body);
+    impl_->ApplyGravity(body);
     if (body.IsDynamic()) body.rigid->activate(true);
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyId id) const {
     std::uint32_t slot = 0;
-    if (!m_impl->Lookup(id, slot)) return glm::vec3(0.0f);
-    const Body& body = m_impl->reg.bodies[slot];
+    if (!impl_->Expect(id, slot)) return glm::vec3(0.0f);
+    const Body& body = impl_->reg.bodies[slot];
     return body.rigid && body.HasRigidBody() ? ToGlm(body.rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
-    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    btRigidBody* rigid = impl_->DynamicRigid(id);
     if (!rigid) return;
     rigid->setLinearVelocity(ToBt(velocity));
     rigid->activate(true);
 }
 
 void PhysicsWorld::AddImpulse(BodyId id, glm::vec3 impulse) {
-    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    btRigidBody* rigid = impl_->DynamicRigid(id);
     if (!rigid) return;
     rigid->applyCentralImpulse(ToBt(impulse));
     rigid->activate(true);
 }
 
 void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 deltaVelocity) {
-    btRigidBody* rigid = m_impl->DynamicRigid(id);
+    btRigidBody* rigid = impl_->DynamicRigid(id);
     if (!rigid) return;
     rigid->setLinearVelocity(rigid->getLinearVelocity() + ToBt(deltaVelocity));
     rigid->activate(true);
@@ -343,18 +346,18 @@ void PhysicsWorld::AddVelocityChange(BodyId id, glm::vec3 deltaVelocity) {
 
 void PhysicsWorld::SetFriction(BodyId id, float friction) {
     std::uint32_t slot = 0;
-    if (!m_impl->Lookup(id, slot)) return;
-    Body& body = m_impl->reg.bodies[slot];
+    if (!impl_->Expect(id, slot)) return;
+    Body& body = impl_->reg.bodies[slot];
     body.desc.friction = friction;
     if (body.rigid) body.rigid->setFriction(friction);
 }
 
 void PhysicsWorld::Step(float dt) {
-    m_impl->Step(dt);
+    impl_->Step(dt);
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::Events() const {
-    return m_impl->events;
+    return impl_->events;
 }
 
 } // namespace Platform

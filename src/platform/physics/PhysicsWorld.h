@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -43,12 +44,14 @@ struct BodyDesc {
     void* userData = nullptr; // the caller's, handed back by UserData()
 };
 
-using BodyId = std::uint32_t; // 0 is never a valid id
+// A body's slot and that slot's generation: once the body is removed its id names nothing, not
+// even the next body in its slot. 0 is never a valid id.
+using BodyId = std::uint32_t;
 
 struct ContactEvent {
     enum class Phase { Enter, Stay, Exit };
     Phase phase = Phase::Enter;
-    BodyId a = 0; // always the smaller id of the pair
+    BodyId a = 0; // of the pair, the body added first
     BodyId b = 0;
     bool trigger = false;
     glm::vec3 normal{0.0f}; // contacts only: points from b toward a; zero on Exit
@@ -61,6 +64,8 @@ struct RayHit {
     float distance = 0.0f;
 };
 
+// Every call that takes a BodyId, except Contains and UserData, must name a body of this world
+// that has not been removed: debug builds stop on any other id, release builds ignore the call.
 class PhysicsWorld {
 public:
     static constexpr int kLayerCount = 32;
@@ -73,20 +78,21 @@ public:
     // All layer pairs collide until told otherwise. Affects events and collisions from the next step.
     // Pairs of layers that do not collide are never considered, not even as candidates.
     void SetLayerCollision(int layerA, int layerB, bool collide);
-    bool LayersCollide(int layerA, int layerB) const;
+    [[nodiscard]] bool LayersCollide(int layerA, int layerB) const;
 
-    BodyId Add(const BodyDesc& desc, glm::vec3 position, glm::quat rotation,
-               glm::vec3 scale = glm::vec3(1.0f));
+    // 0 when the world already holds a million bodies.
+    [[nodiscard]] BodyId Add(const BodyDesc& desc, glm::vec3 position, glm::quat rotation,
+                             glm::vec3 scale = glm::vec3(1.0f));
     // Drops the body and its overlaps silently: no later event names it.
     void Remove(BodyId id);
-    bool Contains(BodyId id) const;
+    [[nodiscard]] bool Contains(BodyId id) const;
     // The desc's userData, or null for an unknown body: a lookup by id without a map of the caller's.
     void* UserData(BodyId id) const;
 
     // A disabled body takes part in nothing; its overlaps end with Exit at the next step. It stays
     // in the world, so switching it off and on costs no more than moving it.
     void SetEnabled(BodyId id, bool enabled);
-    bool IsEnabled(BodyId id) const;
+    [[nodiscard]] bool IsEnabled(BodyId id) const;
 
     // Teleports the body (the pose of its origin; the shape sits at its center offset from there).
     // Kinematic bodies are moved this way and push dynamic bodies they sweep into.
@@ -109,26 +115,33 @@ public:
     // exact for boxes, spheres and capsules, and shapes that just touch overlap. Allocates nothing
     // once the world has seen its largest crowd on its ground.
     void Step(float dt);
-    // Events of the last step, ordered by (a, b). Only Step changes them: adding, removing or
-    // disabling bodies leaves the list as it is.
+    // Events of the last step, ordered by when a, then b, was added. Only Step changes them: adding, removing
+    // or disabling bodies leaves the list as it is.
     const std::vector<ContactEvent>& Events() const;
 
     // layerMask has bit (1 << layer) set for each layer to consider. Trigger volumes take part only
     // when hitTriggers is set.
-    std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                  std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
-    // Bodies penetrating the sphere, sorted by id.
+    [[nodiscard]] std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                std::uint32_t layerMask = ~0u,
+                                                bool hitTriggers = false) const;
+    // Bodies penetrating the sphere, in the order they were added.
     std::vector<BodyId> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
                                       bool hitTriggers = false) const;
     // Whether OverlapSphere would find anything; without building the list.
-    bool AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
-                          bool hitTriggers = false) const;
-    std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                                     std::uint32_t layerMask = ~0u, bool hitTriggers = false) const;
+    [[nodiscard]] bool AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ~0u,
+                                        bool hitTriggers = false) const;
+    [[nodiscard]] std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                   float maxDistance, std::uint32_t layerMask = ~0u,
+                                                   bool hitTriggers = false) const;
+
+    // What disagrees among the world's own records of its bodies (slots, ids, grids, cells, lists
+    // of dynamic bodies, pairs, Bullet's bodies), one line each; empty when they all agree. It
+    // walks every body: for tests and debugging, never for a frame.
+    [[nodiscard]] std::string Validate() const;
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace Platform

@@ -28,14 +28,14 @@ struct Aabb {
 
 Aabb BoundsOf(const WorldShape& s);
 
-inline bool BoundsOverlap(const Aabb& a, const Aabb& b) {
+[[nodiscard]] inline bool BoundsOverlap(const Aabb& a, const Aabb& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
            b.lo.z <= a.hi.z;
 }
 
-bool ShapesOverlap(const WorldShape& p, const WorldShape& q);
+[[nodiscard]] bool ShapesOverlap(const WorldShape& p, const WorldShape& q);
 
 // Whether the segment from `from` by `delta` (fractions 0..maxFraction) meets the box.
-bool SegmentHitsBounds(glm::vec3 from, glm::vec3 delta, float maxFraction, const Aabb& box);
+[[nodiscard]] bool SegmentHitsBounds(glm::vec3 from, glm::vec3 delta, float maxFraction, const Aabb& box);
 
 } // namespace Platform::PhysicsDetail

@@ -21,12 +21,20 @@
 #include "platform/physics/TriggerGrid.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 namespace Platform::PhysicsDetail {
+
+// A body's id holds its slot's index plus one in the low bits and the slot's generation above
+// them, so an id outlives its body without ever naming the next body in the slot (until the
+// generation comes round again, after 4096 bodies in one slot).
+constexpr int kSlotBits = 20;
+constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+constexpr std::uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 
 struct WorldState {
     // Declaration order is destruction order in reverse: the world goes before what it points to,
@@ -39,9 +47,8 @@ struct WorldState {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    FlatMap slotOfId;
     std::vector<std::uint32_t> freeSlots;
-    BodyId nextId = 1;
+    std::uint32_t nextOrder = 1;
     TriggerGrid broad{reg};
     std::vector<std::uint32_t> dynamics;  // slots of dynamic bodies in Bullet
     std::vector<std::uint32_t> moved;     // slots moved since the last step (may repeat)
@@ -55,28 +62,43 @@ struct WorldState {
     std::vector<std::uint32_t> movers;
     std::vector<Pair> carried, found, current;
     std::vector<Contact> currentContacts;
-    std::vector<ContactEvent> triggerEvents, contactEvents;
+    std::vector<KeyedEvent> triggerEvents, contactEvents;
     PairSorter sorter;
 
     WorldState();
     ~WorldState();
 
-    // The one way from an id to its body's slot: false for an id that names no body.
-    bool Lookup(BodyId id, std::uint32_t& slot) const {
-        const std::uint32_t* found = slotOfId.Find(id);
-        if (!found) return false;
-        slot = *found;
+    // The one way from an id to its body's slot: false for an id that names no body (0, an id
+    // of a body removed since, or one this world never gave).
+    [[nodiscard]] bool Lookup(BodyId id, std::uint32_t& slot) const {
+        const std::uint32_t index = (id & kSlotMask) - 1;
+        if ((id & kSlotMask) == 0 || index >= reg.volumes.size()) return false;
+        const Volume& v = reg.volumes[index];
+        if (v.order == 0 || v.generation != id >> kSlotBits) return false;
+        slot = index;
         return true;
+    }
+    // The lookup of every call that must name a live body: an id of a removed body, of another
+    // world, or 0, is the caller's fault. Debug builds stop there; release builds ignore the call.
+    [[nodiscard]] bool Expect(BodyId id, std::uint32_t& slot) const {
+        const bool found = Lookup(id, slot);
+        assert(found && "a physics call named a body that is gone or was never this world's");
+        return found;
+    }
+    [[nodiscard]] BodyId IdOf(std::uint32_t slot) const {
+        return (BodyId(reg.volumes[slot].generation) << kSlotBits) | (slot + 1);
     }
     // The Bullet body of a live dynamic body: the only kind that velocities and impulses move.
     btRigidBody* DynamicRigid(BodyId id) {
         std::uint32_t slot = 0;
-        if (!Lookup(id, slot)) return nullptr;
+        if (!Expect(id, slot)) return nullptr;
         Body& body = reg.bodies[slot];
         return body.rigid && body.IsDynamic() ? body.rigid.get() : nullptr;
     }
-    bool Alive(std::uint32_t slot, BodyId id) const { return reg.volumes[slot].id == id; }
-    bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
+    [[nodiscard]] bool Alive(std::uint32_t slot, std::uint32_t order) const {
+        return reg.volumes[slot].order == order;
+    }
+    [[nodiscard]] bool Alive(const Pair& p) const { return Alive(p.slotA, p.a()) && Alive(p.slotB, p.b()); }
     std::uint32_t PendingStamp() const { return reg.step + 1; }
     // Bullet's pose of a body: the center offset is folded in, there is no compound shape.
     btTransform BulletPose(std::uint32_t slot) const {
@@ -115,7 +137,7 @@ struct WorldState {
     };
     std::uint32_t PartnerLayers(int g, int trigger) const;
     std::size_t LookCost(int g, int other) const;
-    bool LooksAt(int g, int other) const;
+    [[nodiscard]] bool LooksAt(int g, int other) const;
     void LookFor(std::uint32_t slot, int g, Look look);
     void FindOverlaps();
     void CollectTriggerEvents();

@@ -40,19 +40,19 @@ struct SaveEnumInfo {
     std::int32_t first = 0;
     std::vector<std::string> names;
 
-    bool Contains(std::int64_t value) const {
+    [[nodiscard]] bool Contains(std::int64_t value) const {
         return value >= first && value < std::int64_t(first) + std::int64_t(names.size());
     }
 };
 
 const char* SaveTypeName(SaveType type); // "bool", "int", "float", "UnitType"
-std::optional<SaveType> ParseSaveTypeName(const std::string& name);
+[[nodiscard]] std::optional<SaveType> ParseSaveTypeName(const std::string& name);
 // "true"/"false", decimal int, shortest round-trip float ("1.25", "0.1", "1"), UnitType number.
 std::string SaveValueText(const SaveValue& value);
 // Parses the text form of a value of the given type; empty on bad text. Strict: the whole text must
 // parse; float uses '.' whatever the locale; UnitType takes a number or a name of the registered
 // enumeration, within its range (any 32-bit number while none is registered).
-std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text);
+[[nodiscard]] std::optional<SaveValue> ParseSaveValue(SaveType type, const std::string& text);
 
 // What the game can write under one key: the value's type and, for numbers, the closed range of
 // its values. NaN and the infinities lie outside every float range.
@@ -102,7 +102,7 @@ public:
     const SaveKeyTable& KeyTable() const { return keyTable_; }
 
     // A stored value of another type than asked for gives the fallback, with one warning per stored value.
-    bool LoadBool(const std::string& key, bool fallback);
+    [[nodiscard]] bool LoadBool(const std::string& key, bool fallback);
     std::int32_t LoadInt(const std::string& key, std::int32_t fallback);
     float LoadFloat(const std::string& key, float fallback);
     std::int32_t LoadUnitType(const std::string& key, std::int32_t fallback);
@@ -113,12 +113,12 @@ public:
     void SaveUnitType(const std::string& key, std::int32_t value) { Save(key, SaveValue::Unit(value)); }
 
     // The entry under `key` whatever its type.
-    std::optional<SaveValue> Find(const std::string& key) const;
+    [[nodiscard]] std::optional<SaveValue> Find(const std::string& key) const;
     // True when `key` holds something that a load of `type` cannot use: a value of another type,
     // a value outside the key's range in the key table, or an entry that was skipped as
     // unreadable when the store was opened. The owner of such a
     // key leaves it as it is until play gives the key a new value.
-    bool HoldsUnusable(const std::string& key, SaveType type) const;
+    [[nodiscard]] bool HoldsUnusable(const std::string& key, SaveType type) const;
     // Skips the disk write when the same type and value (floats: the same bits) is stored already.
     // A UnitType outside the registered range or an unknown type is refused: one warning,
     // nothing stored, no onSave.
@@ -130,7 +130,7 @@ public:
     // True when the saves made so far outlive the process (those of an open group once it
     // closes). False for a memory store, a store that cannot write its file, and after a failed
     // commit until a later one succeeds.
-    virtual bool KeepsSaves() const = 0;
+    [[nodiscard]] virtual bool KeepsSaves() const = 0;
     // Saves in memory that are not committed yet: those of an open group, and those of failed
     // commits (each later commit tries them again).
     std::size_t PendingSaves() const { return pending_.size(); }
@@ -150,7 +150,7 @@ public:
 protected:
     // Makes every value in `writes` durable together: all or none. False when it did not; the
     // store has then reported why (once).
-    virtual bool Commit(const std::map<std::string, SaveValue>& writes) = 0;
+    [[nodiscard]] virtual bool Commit(const std::map<std::string, SaveValue>& writes) = 0;
     void Warn(const std::string& line) const;
 
     std::map<std::string, SaveValue> entries_; // the whole store, mirrored in memory
@@ -190,10 +190,10 @@ private:
 // be opened. It keeps nothing beyond the process.
 class MemorySaveStore : public SaveStore {
 public:
-    bool KeepsSaves() const override { return false; }
+    [[nodiscard]] bool KeepsSaves() const override { return false; }
 
 protected:
-    bool Commit(const std::map<std::string, SaveValue>&) override { return true; }
+    [[nodiscard]] bool Commit(const std::map<std::string, SaveValue>&) override { return true; }
 };
 
 // How far each commit is pushed towards the disk. Both survive a kill of the process.
@@ -228,18 +228,20 @@ public:
     // path that is not a regular file: nothing is created beside it).
     // A commit that fails later is reported once; its values stay in memory and go with the next
     // commit. `sync` is for the benchmark; the default is the measured choice.
-    static std::unique_ptr<SqliteSaveStore> Open(const std::string& path, std::vector<std::string>& warnings,
-                                                 SaveSync sync = SaveSync::Full, bool* inUse = nullptr);
+    [[nodiscard]] static std::unique_ptr<SqliteSaveStore> Open(const std::string& path,
+                                                               std::vector<std::string>& warnings,
+                                                               SaveSync sync = SaveSync::Full,
+                                                               bool* inUse = nullptr);
     ~SqliteSaveStore() override;
 
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
 
     void Checkpoint() override;
-    bool KeepsSaves() const override;
+    [[nodiscard]] bool KeepsSaves() const override;
 
 protected:
-    bool Commit(const std::map<std::string, SaveValue>& writes) override;
+    [[nodiscard]] bool Commit(const std::map<std::string, SaveValue>& writes) override;
 
 private:
     struct Db;

@@ -6,21 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtx/easing.hpp>
 
 namespace Platform {
 
-float ApplyEase(Ease ease, float t) {
+float Eased(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear:
         return t;
     case Ease::OutQuad:
-        return 1.0f - (1.0f - t) * (1.0f - t);
+        return glm::quadraticEaseOut(t);
     case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::OutBack: {
-        const float c1 = 1.70158f, c3 = c1 + 1.0f, u = t - 1.0f;
-        return 1.0f + c3 * u * u * u + c1 * u * u;
-    }
+        return glm::quadraticEaseInOut(t);
+    case Ease::OutBack:
+        return glm::backEaseOut(t);
     }
     return t;
 }
@@ -202,7 +201,7 @@ void TweenManager::Run() {
         const double elapsed = now_ - t.start_;
         const bool complete = elapsed + kTimeEpsilon >= t.duration_;
         const float linear = complete ? 1.0f : static_cast<float>(elapsed / t.duration_);
-        t.Apply(t.kind_ == Tween::Kind::PunchScale ? linear : ApplyEase(t.ease_, linear));
+        t.Apply(t.kind_ == Tween::Kind::PunchScale ? linear : Eased(t.ease_, linear));
         if (complete) {
             t.dead_ = true;
             if (auto callback = std::move(t.onComplete_)) callback();

@@ -16,7 +16,8 @@ namespace Platform {
 class GameObject;
 
 enum class Ease { Linear, OutQuad, InOutQuad, OutBack };
-float ApplyEase(Ease ease, float t);
+// The eased fraction of a tween at `t` of its way, t in [0, 1] (glm's easing functions).
+[[nodiscard]] float Eased(Ease ease, float t);
 
 class Tween {
 public:

@@ -16,7 +16,9 @@ struct Rect {
     glm::vec2 min{0.0f}, max{0.0f};
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    [[nodiscard]] bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // Where a UI object sits: `anchor` is a point of the parent's rectangle (0..1 each way),
@@ -55,7 +57,7 @@ class UiWidget : public Component {
 public:
     bool interactable = true;
     Rect ScreenRect() const;
-    virtual bool TakesPointer() const { return interactable; }
+    [[nodiscard]] virtual bool TakesPointer() const { return interactable; }
     virtual void PointerDown(glm::vec2) {}
     virtual void PointerDrag(glm::vec2) {}
     virtual void PointerUp(glm::vec2, bool /*over*/) {}
@@ -70,7 +72,7 @@ public:
     float fill = 1.0f;          // share drawn from the left, for bars
     bool raycastTarget = false; // blocks the pointer from what lies below
     UiImage() { interactable = false; }
-    bool TakesPointer() const override { return raycastTarget; }
+    [[nodiscard]] bool TakesPointer() const override { return raycastTarget; }
 };
 
 class UiText final : public Component {
@@ -93,7 +95,7 @@ public:
     bool pressed() const { return pressed_; }
 
     // One that is not interactable still keeps the pointer from what lies below; it only does not react.
-    bool TakesPointer() const override { return true; }
+    [[nodiscard]] bool TakesPointer() const override { return true; }
     void PointerDown(glm::vec2) override;
     void PointerUp(glm::vec2, bool over) override;
     void OnDisable() override { pressed_ = false; } // its release will not come

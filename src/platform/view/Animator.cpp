@@ -333,7 +333,7 @@ bool Animator::TryTransitions() {
             if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
             if (!Holds(t)) continue;
             for (const Condition& c : t.conditions)
-                if (c.kind == AnimatorCondition::Kind::Trigger) ConsumeTrigger(c.parameter);
+                if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
             Enter(t.to, t.blendDuration);
             return true;
         }

@@ -33,12 +33,12 @@ class Animator final : public Component {
 public:
     // The id of a parameter name: the same for the same name in every animator and run, so a
     // component may take ids once and use them from then on.
-    static int ParameterId(std::string_view name);
+    [[nodiscard]] static int ParameterId(std::string_view name);
 
     void SetBool(const std::string& name, bool value) { SetBool(ParameterId(name), value); }
     void SetBool(int id, bool value);
-    bool GetBool(const std::string& name) const { return GetBool(ParameterId(name)); }
-    bool GetBool(int id) const;
+    [[nodiscard]] bool GetBool(const std::string& name) const { return GetBool(ParameterId(name)); }
+    [[nodiscard]] bool GetBool(int id) const;
     void SetFloat(const std::string& name, float value) { SetFloat(ParameterId(name), value); }
     void SetFloat(int id, float value);
     // Moves the value toward `value`, reaching about 63% of the way in `dampTime` seconds.
@@ -53,11 +53,11 @@ public:
     void SetTrigger(int id);
     void ResetTrigger(const std::string& name) { ResetTrigger(ParameterId(name)); }
     void ResetTrigger(int id);
-    bool IsTriggerSet(const std::string& name) const { return IsTriggerSet(ParameterId(name)); }
-    bool IsTriggerSet(int id) const;
+    [[nodiscard]] bool IsTriggerSet(const std::string& name) const { return IsTriggerSet(ParameterId(name)); }
+    [[nodiscard]] bool IsTriggerSet(int id) const;
     // Consumes a set trigger: true once per SetTrigger.
-    bool ConsumeTrigger(const std::string& name) { return ConsumeTrigger(ParameterId(name)); }
-    bool ConsumeTrigger(int id);
+    [[nodiscard]] bool ConsumeTrigger(const std::string& name) { return ConsumeTrigger(ParameterId(name)); }
+    [[nodiscard]] bool ConsumeTrigger(int id);
     int TriggerCount(const std::string& name) const; // how often it was ever set
 
     // The state machine. A new controller starts in its first state, with the parts of the
@@ -76,14 +76,16 @@ public:
     // The same as a velocity in metres per second, for a movement component that steps a body.
     glm::vec3 rootVelocity() const { return rootVelocity_; }
 
-    bool IsInState(const std::string& name) const;
+    [[nodiscard]] bool IsInState(const std::string& name) const;
     const std::string& CurrentStateName() const; // empty without a controller
     // Time in the current state over its clip's duration; past 1 it counts the loops made.
     float NormalizedTime() const { return normalizedTime_; }
-    bool IsInTransition() const { return blendDuration_ > 0.0f && blendElapsed_ < blendDuration_; }
+    [[nodiscard]] bool IsInTransition() const {
+        return blendDuration_ > 0.0f && blendElapsed_ < blendDuration_;
+    }
     // Jumps to a state from its start, cross-fading over `blendDuration` seconds from the
     // current pose (0: at once). False, with a warning, for a state the controller lacks.
-    bool Play(const std::string& stateName, float blendDuration = 0.0f);
+    [[nodiscard]] bool Play(const std::string& stateName, float blendDuration = 0.0f);
 
     // Called with the event's name each time the current state's clip passes a clip event,
     // for as long as `owner` lives.
@@ -119,11 +121,11 @@ private:
     void Unbind();
     void Enter(int state, float blendDuration);
     // False when a listener jumped to another state or changed the controller.
-    bool FireEvents(float from, float to);
-    bool TryTransitions();
-    bool HoldsLastPose(const AnimatorState& state) const;
+    [[nodiscard]] bool FireEvents(float from, float to);
+    [[nodiscard]] bool TryTransitions();
+    [[nodiscard]] bool HoldsLastPose(const AnimatorState& state) const;
     std::span<const Transition> TransitionsFrom(int state) const;
-    bool Holds(const Transition& t) const;
+    [[nodiscard]] bool Holds(const Transition& t) const;
     void Sample(int state, float normalizedTime, Pose& out) const;
     void WritePose() const;
     glm::vec3 RootVelocity(int state) const;

@@ -13,7 +13,7 @@ constexpr float kShortestLoop = 0.01f; // seconds: a looping run shorter than th
 } // namespace
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play();
+    if (settings.playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
@@ -29,7 +29,7 @@ void ParticleSystem::Play() {
     finishing_ = true;
     runTime_ = 0.0f;
     emitDebt_ = 0.0f;
-    Emit(burstCount);
+    Emit(settings.burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -43,8 +43,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         const glm::vec3 dir =
             glm::normalize(glm::vec3(r.Range(-1.0f, 1.0f), r.Range(0.2f, 1.0f), r.Range(-1.0f, 1.0f)));
-        particles_.push_back(
-            {origin, dir * speed * r.Range(0.5f, 1.0f), 0.0f, lifetime * r.Range(0.7f, 1.0f), size});
+        particles_.push_back({origin, dir * settings.speed * r.Range(0.5f, 1.0f), 0.0f,
+                              settings.lifetime * r.Range(0.7f, 1.0f), settings.size});
     }
 }
 
@@ -52,28 +52,28 @@ void ParticleSystem::LateUpdate() {
     const float dt = time().deltaTime;
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity.y += gravity * dt;
+        p.velocity.y += settings.gravity * dt;
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (emitting_) {
-        const float run = looping ? std::max(duration, kShortestLoop) : duration;
+        const float run = settings.looping ? std::max(settings.duration, kShortestLoop) : settings.duration;
         float left = dt;
         while (emitting_ && left > 0.0f) {
             const float step = std::min(left, std::max(0.0f, run - runTime_));
             runTime_ += step;
             left -= step;
-            emitDebt_ += emissionRate * step;
+            emitDebt_ += settings.emissionRate * step;
             const int due = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(due);
             Emit(due);
             if (runTime_ < run) break;
-            if (!looping) {
+            if (!settings.looping) {
                 emitting_ = false;
             } else {
                 runTime_ = 0.0f;
-                Emit(burstCount);
+                Emit(settings.burstCount);
             }
         }
     }
@@ -84,7 +84,7 @@ void ParticleSystem::LateUpdate() {
 }
 
 void ParticleSystem::Finish() {
-    switch (stopAction) {
+    switch (settings.stopAction) {
     case StopAction::None:
         break;
     case StopAction::Disable:

@@ -74,12 +74,9 @@ class Random;
 // a looping system starts over at the end of each run until stopped. Particles draw from
 // `random` (the scene's effects stream when null), never from the gameplay stream, so tuning
 // an effect shifts no gameplay draw.
-class ParticleSystem final : public Component {
-public:
-    struct Particle {
-        glm::vec3 position, velocity;
-        float age, lifetime, size;
-    };
+// How a particle system looks and runs; plain data, so an effect is set in one go with
+// designated initialisers: `ps.settings = {.color = ..., .burstCount = 30, .gravity = 3.0f};`.
+struct ParticleSettings {
     // What happens once the system has stopped and its last particle is gone.
     enum class StopAction { None, Disable, Destroy };
 
@@ -94,6 +91,17 @@ public:
     float gravity = -4.0f;
     bool playOnAwake = false; // plays each time its object becomes active, from its creation on
     StopAction stopAction = StopAction::None;
+};
+
+class ParticleSystem final : public Component {
+public:
+    struct Particle {
+        glm::vec3 position, velocity;
+        float age, lifetime, size;
+    };
+    using StopAction = ParticleSettings::StopAction;
+
+    ParticleSettings settings;
     Random* random = nullptr;
 
     void Play(); // starts a run (again, if one is under way)

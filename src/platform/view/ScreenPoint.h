@@ -11,6 +11,6 @@ namespace Platform {
 
 // Where the main camera shows the point named `name`, in reference units on the engine's
 // screen; nothing without such a point or without a camera.
-std::optional<glm::vec2> NamedPointOnScreen(const Scene& scene, std::string_view name);
+[[nodiscard]] std::optional<glm::vec2> NamedPointOnScreen(const Scene& scene, std::string_view name);
 
 } // namespace Platform

@@ -129,8 +129,8 @@ TEST_F(Soldiers, EnemiesTurnToNewcomersAlliesIgnoreTheHero) {
     StepPhysics(2);
     EXPECT_EQ(Target(enemies[1]), &UnitOf(hero));
     // An ally that comes near an enemy becomes its target; an enemy near an ally, the ally's.
-    allies[1]->GetComponent<Platform::NavMeshAgent>()->Warp(enemies[0]->transform.position() +
-                                                            glm::vec3(0, 0, -2));
+    EXPECT_TRUE(allies[1]->GetComponent<Platform::NavMeshAgent>()->Warp(enemies[0]->transform.position() +
+                                                                        glm::vec3(0, 0, -2)));
     StepPhysics(2);
     EXPECT_EQ(Target(enemies[0]), &UnitOf(allies[1]));
     EXPECT_EQ(Target(allies[1]), &UnitOf(enemies[0]));

@@ -99,8 +99,8 @@ TEST_F(NavAgentTest, AgentsCrossingHeadOnKeepApartAndBothArrive) {
     Build();
     NavMeshAgent& a = Spawn("A", {-8, 0, 10});
     NavMeshAgent& b = Spawn("B", {8, 0, 10});
-    a.SetDestination({8, 0, 10});
-    b.SetDestination({-8, 0, 10});
+    EXPECT_TRUE(a.SetDestination({8, 0, 10}));
+    EXPECT_TRUE(b.SetDestination({-8, 0, 10}));
     float closest = 1e9f;
     const bool arrived = RunUntil([&] {
         closest = std::min(closest, Flat(a.transform().position(), b.transform().position()));
@@ -117,7 +117,7 @@ TEST_F(NavAgentTest, DisabledAgentLeavesItsObjectToTweensAndResumesFromWhereItLa
     NavMeshAgent& agent = Spawn("Thrown", {-8, 0, 10});
     GameObject& object = agent.gameObject();
     const glm::vec3 goal(8, 0, 10);
-    agent.SetDestination(goal);
+    EXPECT_TRUE(agent.SetDestination(goal));
     Frames(30);
     agent.SetEnabled(false);
     EXPECT_FALSE(agent.isOnNavMesh());
@@ -141,7 +141,7 @@ TEST_F(NavAgentTest, DestroyedAgentFreesItsRoomInTheCrowd) {
     Build(2);
     NavMeshAgent& stays = Spawn("Stays", {-8, 0, 10});
     NavMeshAgent& goes = Spawn("Goes", {-8, 0, -10});
-    stays.SetDestination({8, 0, 10});
+    EXPECT_TRUE(stays.SetDestination({8, 0, 10}));
     Frames(1);
     NavCrowd& crowd = *surface->crowd();
     EXPECT_EQ(crowd.count(), 2);
@@ -159,6 +159,26 @@ TEST_F(NavAgentTest, DestroyedAgentFreesItsRoomInTheCrowd) {
     EXPECT_LT(Flat(stays.transform().position(), {8, 0, 10}), 0.1f);
 }
 
+// An id of an agent that is gone names nothing, not even the newcomer in its room; a call with it
+// stops debug builds and is ignored otherwise.
+TEST_F(NavAgentTest, CrowdCallsNamingAGoneAgentStopDebugBuildsAndAreIgnoredOtherwise) {
+    Build(2);
+    NavCrowd& crowd = *surface->crowd();
+    const NavAgentId gone = crowd.Add({0, 0, -15}, NavAgentParams{});
+    crowd.Remove(gone);
+    const NavAgentId next = crowd.Add({0, 0, -15}, NavAgentParams{});
+    EXPECT_NE(next, gone);
+    EXPECT_FALSE(crowd.Contains(gone));
+    EXPECT_TRUE(crowd.Contains(next));
+    EXPECT_DEBUG_DEATH((void)crowd.SetDestination(gone, {8, 0, 10}), "gone or was never");
+    EXPECT_DEBUG_DEATH((void)crowd.Warp(gone, {8, 0, 10}), "gone or was never");
+    EXPECT_DEBUG_DEATH(crowd.Remove(gone), "gone or was never");
+    EXPECT_EQ(crowd.count(), 1);
+    EXPECT_FALSE(crowd.HasDestination(next));
+    EXPECT_EQ(crowd.Validate(), "");
+    crowd.Remove(next);
+}
+
 // A followed target moves a little each frame; wherever it goes (over other polygons, into the
 // wall, up in the air, off the edge), the destination is the mesh's nearest point to it.
 TEST_F(NavAgentTest, DestinationRenewedEveryFrameStaysTheNearestPointOnTheMesh) {
@@ -169,7 +189,7 @@ TEST_F(NavAgentTest, DestinationRenewedEveryFrameStaysTheNearestPointOnTheMesh) 
     for (const glm::vec3& stop : stops) {
         for (int i = 0; i < 40; ++i) {
             at += (stop - at) * 0.2f;
-            agent.SetDestination(at);
+            EXPECT_TRUE(agent.SetDestination(at));
             const std::optional<glm::vec3> nearest = surface->mesh().NearestPoint(at);
             ASSERT_TRUE(nearest.has_value());
             ASSERT_LT(glm::distance(agent.destination(), *nearest), 1e-4f)
@@ -195,7 +215,7 @@ TEST_F(NavAgentTest, DestinationOffTheMeshLeadsToTheNearestPointOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavMeshAgent& agent = Spawn(c.name, {-15, 0, 15});
-        agent.SetDestination(c.destination);
+        EXPECT_TRUE(agent.SetDestination(c.destination));
         EXPECT_LT(Flat(agent.destination(), c.expected), 0.2f);
         ASSERT_TRUE(RunUntil([&] { return frame() > 2 && AtRest(agent); }));
         EXPECT_LT(Flat(agent.transform().position(), c.expected), 0.2f);
@@ -214,7 +234,7 @@ TEST_F(NavAgentTest, FollowsATargetWhoseDestinationIsRenewedEveryFrame) {
     // The target walks along the far side of the wall; the follower renews its goal each frame.
     AddRecorder(target, "Target").onUpdate = [&](Recorder& r) {
         r.transform().localPosition.z = std::min(12.0f, r.transform().localPosition.z + 1.5f * kFrame);
-        agent.SetDestination(r.transform().position());
+        EXPECT_TRUE(agent.SetDestination(r.transform().position()));
     };
     // It keeps up while the target walks (a moving goal costs the braking room v^2 / 2a more)...
     Frames(10 * 60);
@@ -238,7 +258,7 @@ TEST_F(NavAgentTest, AgentsMadeBeforeTheSurfaceAndObjectsMovedByCodeJoinIt) {
         GameObject& o = s.CreateObject("Early");
         o.transform.localPosition = {-8, 3, -10};
         early = &o.AddComponent<NavMeshAgent>();
-        early->SetDestination({8, 0, -10});
+        EXPECT_FALSE(early->SetDestination({8, 0, -10})) << "no surface yet: the destination waits for it";
     });
     EXPECT_TRUE(early->isOnNavMesh());
     EXPECT_NEAR(early->transform().position().y, 0.0f, 1e-3f);

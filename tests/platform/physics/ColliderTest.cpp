@@ -205,5 +205,19 @@ TEST_F(SoldierPartsTest, ASoldiersOwnPartsNeverPairAndAThrownSoldierLandsUpright
     EXPECT_GT((thrown->transform.rotation() * glm::vec3(0, 1, 0)).y, 0.9999f);
 }
 
+// A component stepping physics from inside the delivery of a step's events would have the
+// events replaced under it: debug builds stop there.
+class SteppingListener final : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { PhysicsSystem::Of(scene()).FixedStep(0.02f); }
+};
+
+#ifndef NDEBUG
+TEST_F(TriggerTest, PhysicsSteppedFromItsOwnEventDeliveryStopsDebugBuilds) {
+    Build([](Collider& zone, Collider&) { zone.gameObject().AddComponent<SteppingListener>(); });
+    EXPECT_DEATH(Frames(130), "inside its own event delivery");
+}
+#endif
+
 } // namespace
 } // namespace Platform::Testing

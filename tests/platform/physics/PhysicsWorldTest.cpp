@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -49,6 +50,12 @@ glm::quat Turn(float degrees, glm::vec3 axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+// One step, after which the world's own records of its bodies must agree.
+void StepAndCheck(PhysicsWorld& world, float dt) {
+    world.Step(dt);
+    EXPECT_EQ(world.Validate(), "");
+}
+
 // Phases of the last step's events for the pair, in order.
 std::vector<Phase> PhasesOf(const PhysicsWorld& world, BodyId x, BodyId y) {
     std::vector<Phase> phases;
@@ -81,7 +88,7 @@ TEST_F(PhysicsWorldTest, KinematicSweptThroughTriggerEntersOnceStaysThenExitsOnc
     for (int i = 0; i <= 28; ++i) {
         const float t = -4.9f + 0.35f * static_cast<float>(i);
         Move(mover, glm::vec3(t, t, 0.0f));
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         const bool inside = penetrates(t);
         std::vector<Phase> expected;
         if (inside)
@@ -130,7 +137,7 @@ TEST_F(PhysicsWorldTest, WhichPairsReportEvents) {
         const BodyId idA = w.Add(a, glm::vec3(0.0f), kNoRotation);
         const BodyId idB =
             w.Add(Box(glm::vec3(2.0f), c.kindB, c.triggerB), glm::vec3(0.3f, 0.0f, 0.0f), kNoRotation);
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         if (c.reports) {
             ASSERT_EQ(w.Events().size(), 1u);
             EXPECT_EQ(w.Events()[0].phase, Phase::Enter);
@@ -146,17 +153,17 @@ TEST_F(PhysicsWorldTest, WhichPairsReportEvents) {
 TEST_F(PhysicsWorldTest, DisabledBodyExitsOnceAndDisappearsFromQueries) {
     const BodyId trigger = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
     const BodyId mover = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f));
-    world.Step(kDt);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(trigger, mover), std::vector<Phase>{Phase::Stay});
 
     world.SetEnabled(mover, false);
     EXPECT_FALSE(world.IsEnabled(mover));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(trigger, mover), std::vector<Phase>{Phase::Exit});
     for (int i = 0; i < 3; ++i) {
         Move(mover, glm::vec3(0.1f * static_cast<float>(i), 0.0f, 0.0f));
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         EXPECT_TRUE(world.Events().empty());
     }
     EXPECT_TRUE(world.OverlapSphere(glm::vec3(0.0f), 3.0f, ~0u, true) == std::vector<BodyId>{trigger});
@@ -164,7 +171,7 @@ TEST_F(PhysicsWorldTest, DisabledBodyExitsOnceAndDisappearsFromQueries) {
     EXPECT_FALSE(world.SphereCast(glm::vec3(0.0f, 5.0f, 0.0f), 0.2f, glm::vec3(0, -1, 0), 10.0f).has_value());
 
     world.SetEnabled(mover, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(trigger, mover), std::vector<Phase>{Phase::Enter});
     EXPECT_EQ(world.Raycast(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0, -1, 0), 10.0f)->body, mover);
 }
@@ -173,13 +180,13 @@ TEST_F(PhysicsWorldTest, RemovedBodyNeverAppearsInLaterEvents) {
     const BodyId trigger = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
     const BodyId mover = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f));
     const BodyId other = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.2f, 0.0f, 0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     ASSERT_EQ(world.Events().size(), 2u);
 
     world.Remove(mover);
     EXPECT_FALSE(world.Contains(mover));
     for (int i = 0; i < 2; ++i) {
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         ASSERT_EQ(world.Events().size(), 1u);
         EXPECT_EQ(PairPhases(trigger, other), std::vector<Phase>{Phase::Stay});
     }
@@ -194,21 +201,21 @@ TEST_F(PhysicsWorldTest, LayerMatrixBlocksEventsAndCollisions) {
 
     const BodyId trigger = Add(Box(glm::vec3(2.0f), BodyKind::None, true, 3), glm::vec3(0.0f));
     const BodyId mover = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic, false, 5), glm::vec3(0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_TRUE(world.Events().empty());
 
     world.SetLayerCollision(3, 5, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(trigger, mover), std::vector<Phase>{Phase::Enter});
     world.SetLayerCollision(3, 5, false);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(trigger, mover), std::vector<Phase>{Phase::Exit});
 
     // Bodies on layers that do not collide pass through each other.
     Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None, false, 3), glm::vec3(0.0f, -3.0f, 0.0f));
     const BodyId ball = Add(Sphere(0.5f, BodyKind::Dynamic, false, 5), glm::vec3(0.0f, -1.0f, 0.0f));
     for (int i = 0; i < 50; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_LT(world.Position(ball).y, -4.0f);
 }
 
@@ -216,11 +223,11 @@ TEST_F(PhysicsWorldTest, TwoTriggersEnteredInOneStepBothEnterInPairOrder) {
     const BodyId left = Add(Box(glm::vec3(1.0f), BodyKind::None, true), glm::vec3(-0.4f, 0.0f, 0.0f));
     const BodyId right = Add(Box(glm::vec3(1.0f), BodyKind::None, true), glm::vec3(0.4f, 0.0f, 0.0f));
     const BodyId mover = Add(Box(glm::vec3(0.5f), BodyKind::Kinematic), glm::vec3(0.0f, 10.0f, 0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_TRUE(world.Events().empty());
 
     Move(mover, glm::vec3(0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     ASSERT_EQ(world.Events().size(), 2u);
     EXPECT_EQ(world.Events()[0].phase, Phase::Enter);
     EXPECT_EQ(world.Events()[0].a, left);
@@ -249,7 +256,7 @@ TEST_F(PhysicsWorldTest, FallingSphereLandsOnFloorWithNormalTowardTheSphere) {
 
         int steps = 0;
         while (w.Events().empty() && steps < 200) {
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             ++steps;
         }
         ASSERT_EQ(w.Events().size(), 1u);
@@ -266,7 +273,7 @@ TEST_F(PhysicsWorldTest, FallingSphereLandsOnFloorWithNormalTowardTheSphere) {
 
         // A resting sphere keeps touching: Stay every step, no Exit/Enter flicker, also once asleep.
         for (int i = 0; i < 150; ++i) {
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             ASSERT_EQ(PhasesOf(w, ball, floor), std::vector<Phase>{Phase::Stay}) << "step " << i;
         }
         EXPECT_NEAR(w.Position(ball).y, 1.0f, 0.02f);
@@ -275,18 +282,18 @@ TEST_F(PhysicsWorldTest, FallingSphereLandsOnFloorWithNormalTowardTheSphere) {
         // The sphere is asleep by now; a trigger placed around it still notices it.
         const BodyId zone =
             w.Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0, 1, 0), kNoRotation);
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         EXPECT_EQ(PhasesOf(w, zone, ball), std::vector<Phase>{Phase::Enter});
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         EXPECT_EQ(PhasesOf(w, zone, ball), std::vector<Phase>{Phase::Stay});
         w.Remove(zone);
 
         // Taking the floor away wakes the sphere and it falls again.
         w.Remove(floor);
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         EXPECT_TRUE(w.Events().empty());
         for (int i = 0; i < 10; ++i)
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
         EXPECT_LT(w.Position(ball).y, 0.9f);
     }
 }
@@ -298,7 +305,7 @@ TEST_F(PhysicsWorldTest, KinematicBodyPushesDynamicBody) {
     const BodyId pusher = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f));
     for (int i = 1; i <= 50; ++i) {
         Move(pusher, glm::vec3(0.05f * static_cast<float>(i), 0.0f, 0.0f));
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     }
     EXPECT_FLOAT_EQ(world.Position(pusher).x, 2.5f);
     EXPECT_GT(world.Position(crate).x, 3.3f);
@@ -312,20 +319,20 @@ TEST_F(PhysicsWorldTest, RigidBodyControls) {
     world.SetVelocity(ball, glm::vec3(1.0f, 0.0f, 0.0f));
     world.AddVelocityChange(ball, glm::vec3(0.0f, 0.0f, 2.0f));
     world.AddImpulse(ball, glm::vec3(0.0f, 3.0f, 0.0f)); // mass 1
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_NEAR(glm::length(world.Velocity(ball) - glm::vec3(1, 3, 2)), 0.0f, 1e-4f);
 
     world.SetUseGravity(ball, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_NEAR(world.Velocity(ball).y, 3.0f - 9.81f * kDt, 1e-3f);
 
     world.SetKinematic(ball, true);
     const glm::vec3 frozen = world.Position(ball);
     for (int i = 0; i < 5; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_EQ(world.Position(ball), frozen);
     world.SetKinematic(ball, false);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_LT(world.Position(ball).y, frozen.y);
 }
 
@@ -444,16 +451,16 @@ TEST_F(PhysicsWorldTest, SwitchedOffTriggerExitsAndEntersAgainWhenSwitchedOn) {
         const BodyId switched = c.switchTheTrigger ? weapon : partner;
         for (int swing = 0; swing < 3; ++swing) {
             SCOPED_TRACE(swing);
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Enter});
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Stay});
             w.SetEnabled(switched, false);
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Exit});
             // Moved while off, and back: nothing, and no query finds it.
             w.SetPose(switched, glm::vec3(0.05f, 0.0f, 0.0f) + w.Position(switched), kNoRotation);
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             EXPECT_TRUE(w.Events().empty());
             const std::vector<BodyId> seen = w.OverlapSphere(glm::vec3(0.0f), 2.0f, ~0u, true);
             EXPECT_EQ(std::count(seen.begin(), seen.end(), switched), 0);
@@ -461,10 +468,10 @@ TEST_F(PhysicsWorldTest, SwitchedOffTriggerExitsAndEntersAgainWhenSwitchedOn) {
             w.SetEnabled(switched, true);
         }
         // Switched off and on between two steps: the overlap goes on.
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         w.SetEnabled(switched, false);
         w.SetEnabled(switched, true);
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         EXPECT_EQ(PhasesOf(w, weapon, partner), std::vector<Phase>{Phase::Stay});
     }
 }
@@ -482,11 +489,11 @@ TEST_F(PhysicsWorldTest, RotationLockKeepsAThrownBodyUprightAndItLands) {
         d.freezeRotation = locked;
         const BodyId soldier = w.Add(d, glm::vec3(0.0f), kNoRotation);
         for (int i = 0; i < 10; ++i)
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
         w.AddVelocityChange(soldier, glm::vec3(6.0f, 4.0f, 0.0f)); // thrown forward and up
         float highest = 0.0f;
         for (int i = 0; i < 200; ++i) {
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             highest = std::max(highest, w.Position(soldier).y);
         }
         EXPECT_GT(highest, 0.7f) << "it flew";
@@ -574,7 +581,7 @@ TEST_F(PhysicsWorldTest, DynamicBodyWithCenterOffsetRestsOnItsShape) {
     d.shape.center = glm::vec3(0.0f, 0.5f, 0.0f); // origin at the bottom face
     const BodyId crate = Add(d, glm::vec3(0.0f, 2.0f, 0.0f));
     for (int i = 0; i < 150; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_NEAR(world.Position(crate).y, 0.0f, 0.02f);
     EXPECT_GT((world.Rotation(crate) * glm::vec3(0, 1, 0)).y, 0.999f);
     EXPECT_NEAR(world.Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->point.y, 1.0f, 0.02f);
@@ -601,7 +608,7 @@ TEST_F(PhysicsWorldTest, PartsOfOneBodyNeverPair) {
         sense.group = c.groupB;
         const BodyId a = w.Add(hitBox, glm::vec3(0.0f), kNoRotation);
         const BodyId b = w.Add(sense, glm::vec3(0.2f, 0.0f, 0.0f), kNoRotation);
-        w.Step(kDt);
+        StepAndCheck(w, kDt);
         EXPECT_EQ(PhasesOf(w, a, b), c.pair ? std::vector<Phase>{Phase::Enter} : std::vector<Phase>{});
 
         // A dynamic part and a kinematic part of one body: no contact, no push.
@@ -627,7 +634,7 @@ TEST_F(PhysicsWorldTest, LayerMatrixKeepsPairsOutUntilItChangesEvenWhileOverlapp
     ballDesc.useGravity = false;
     const BodyId ball = Add(ballDesc, glm::vec3(0.0f, 0.6f, 0.0f)); // sunk 0.4 into the floor
     for (int i = 0; i < 5; ++i) {
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         EXPECT_TRUE(world.Events().empty());
     }
     EXPECT_NEAR(world.Position(ball).y, 0.6f, 1e-4f) << "nothing pushed it out";
@@ -635,18 +642,18 @@ TEST_F(PhysicsWorldTest, LayerMatrixKeepsPairsOutUntilItChangesEvenWhileOverlapp
     // Allowed while the two already overlap: the pair forms at once and the floor pushes it out.
     world.SetLayerCollision(3, 5, true);
     world.SetUseGravity(ball, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Enter});
     for (int i = 0; i < 50; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_NEAR(world.Position(ball).y, 1.0f, 0.02f) << "resting on the floor";
     EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Stay});
 
     world.SetLayerCollision(3, 5, false);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Exit});
     for (int i = 0; i < 50; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_LT(world.Position(ball).y, -2.0f) << "falls through the floor";
 }
 
@@ -773,7 +780,7 @@ TEST_F(PhysicsWorldTest, TriggerShapesOverlapExactly) {
             PhysicsWorld w;
             const BodyId a = w.Add(c.a, glm::vec3(0.0f), c.rotationA);
             const BodyId b = w.Add(c.b, c.base + c.direction * gap, c.rotationB);
-            w.Step(kDt);
+            StepAndCheck(w, kDt);
             EXPECT_EQ(PhasesOf(w, a, b), gap < 0 ? std::vector<Phase>{Phase::Enter} : std::vector<Phase>{});
         }
     }
@@ -781,10 +788,12 @@ TEST_F(PhysicsWorldTest, TriggerShapesOverlapExactly) {
 
 // Many spheres and boxes (some far bigger than a cell) on three layers, some moving, some still,
 // some switched off and on, some removed and replaced: every step's events must be exactly what
-// comparing the shapes pairwise says.
+// comparing the shapes pairwise says, each pair named older body first and the events in the
+// order the bodies came (newcomers take the slots of those removed, so ids alone do not tell).
 TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
     struct Item {
         BodyId id = 0;
+        int arrival = 0;
         bool sphere = true, trigger = false, rigid = false, enabled = true, moves = false;
         int layer = 0;
         glm::vec3 at{0.0f};
@@ -796,6 +805,7 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
     world.SetLayerCollision(1, 2, false);
     world.SetLayerCollision(2, 2, false);
     std::vector<Item> items;
+    std::map<BodyId, int> arrivalOf;
     auto make = [&](Item item) {
         BodyDesc d =
             item.sphere ? Sphere(item.half.x, BodyKind::None) : Box(item.half * 2.0f, BodyKind::None);
@@ -803,6 +813,8 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
         d.isTrigger = item.trigger;
         d.layer = item.layer;
         item.id = world.Add(d, item.at, kNoRotation);
+        item.arrival = static_cast<int>(arrivalOf.size());
+        arrivalOf[item.id] = item.arrival;
         return item;
     };
     auto randomItem = [&] {
@@ -840,7 +852,7 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
                 const Item& y = items[j];
                 if (!x.enabled || !y.enabled || !(x.trigger || y.trigger) || !(x.rigid || y.rigid)) continue;
                 if (!world.LayersCollide(x.layer, y.layer) || !overlap(x, y)) continue;
-                pairs.insert({std::min(x.id, y.id), std::max(x.id, y.id)});
+                pairs.insert(x.arrival < y.arrival ? std::pair(x.id, y.id) : std::pair(y.id, x.id));
             }
         return pairs;
     };
@@ -870,7 +882,7 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
             }
         }
         if (step == 30) world.SetLayerCollision(2, 2, true);
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
 
         const std::set<std::pair<BodyId, BodyId>> now = expectedPairs();
         std::map<std::pair<BodyId, BodyId>, Phase> expected;
@@ -884,7 +896,9 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
             const ContactEvent& e = world.Events()[i];
             EXPECT_TRUE(e.trigger);
             if (i > 0) {
-                EXPECT_LT(std::pair(world.Events()[i - 1].a, world.Events()[i - 1].b), std::pair(e.a, e.b));
+                const ContactEvent& last = world.Events()[i - 1];
+                EXPECT_LT(std::pair(arrivalOf[last.a], arrivalOf[last.b]),
+                          std::pair(arrivalOf[e.a], arrivalOf[e.b]));
             }
             actual[{e.a, e.b}] = e.phase;
         }
@@ -897,38 +911,38 @@ TEST_F(PhysicsWorldTest, FloorSwitchedOffDropsItsSleeperAndSwitchedOnCatchesANew
     const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f));
     const BodyId sleeper = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(-2.0f, 1.0f, 0.0f));
     for (int i = 0; i < 150; ++i)
-        world.Step(kDt); // long enough to fall asleep
+        StepAndCheck(world, kDt); // long enough to fall asleep
     ASSERT_EQ(PairPhases(floor, sleeper), std::vector<Phase>{Phase::Stay});
 
     world.SetEnabled(floor, false);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, sleeper), std::vector<Phase>{Phase::Exit});
     // Arrives while the floor is off and hovers right where the floor's top will be.
     BodyDesc hovering = Sphere(0.5f, BodyKind::Dynamic);
     hovering.useGravity = false;
     const BodyId newcomer = Add(hovering, glm::vec3(2.0f, 1.0f, 0.0f));
     for (int i = 0; i < 30; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_LT(world.Position(sleeper).y, 0.0f) << "nothing held it";
 
     world.SetEnabled(floor, true);
     world.SetUseGravity(newcomer, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, newcomer), std::vector<Phase>{Phase::Enter});
     for (int i = 0; i < 30; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_NEAR(world.Position(newcomer).y, 1.0f, 0.02f);
 }
 
 TEST_F(PhysicsWorldTest, RemovedBodysSlotTakenAtOnceKeepsNoneOfItsPairs) {
     const BodyId zone = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
     const BodyId first = Add(Sphere(0.3f, BodyKind::Kinematic), glm::vec3(0.0f));
-    world.Step(kDt);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
+    StepAndCheck(world, kDt);
     ASSERT_EQ(PairPhases(zone, first), std::vector<Phase>{Phase::Stay});
     world.Remove(first);
     const BodyId second = Add(Sphere(0.3f, BodyKind::Kinematic), glm::vec3(0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(PairPhases(zone, second), std::vector<Phase>{Phase::Enter});
 }
@@ -938,32 +952,32 @@ TEST_F(PhysicsWorldTest, SwitchingKinematicAtRunTimeOnAFloor) {
         Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f, -0.5f, 0.0f));
     // Standing on the floor, touching it, while kinematic: no events (kinematic against static).
     const BodyId crate = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f, 0.5f, 0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_TRUE(world.Events().empty());
 
     // Dynamic where it stands: the floor holds it from the first step.
     world.SetKinematic(crate, false);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Enter});
     for (int i = 0; i < 50; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_NEAR(world.Position(crate).y, 0.5f, 0.02f);
     EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Stay});
 
     // Kinematic again: the contact ends and it stays where it is put.
     world.SetKinematic(crate, true);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(floor, crate), std::vector<Phase>{Phase::Exit});
     Move(crate, glm::vec3(0.0f, 3.0f, 0.0f));
     for (int i = 0; i < 10; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     EXPECT_EQ(world.Position(crate), glm::vec3(0.0f, 3.0f, 0.0f));
 
     // Dynamic in the air: it falls and lands with an Enter.
     world.SetKinematic(crate, false);
     bool landed = false;
     for (int i = 0; i < 100 && !landed; ++i) {
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         landed = PairPhases(floor, crate) == std::vector<Phase>{Phase::Enter};
     }
     EXPECT_TRUE(landed);
@@ -975,7 +989,7 @@ TEST_F(PhysicsWorldTest, TriggerOnADynamicBodyFallsThroughSolidsAndReportsThem) 
     const BodyId drop = Add(Sphere(0.3f, BodyKind::Dynamic, true), glm::vec3(0.0f, 3.0f, 0.0f));
     std::vector<std::pair<BodyId, Phase>> seen; // (other, phase) in order
     for (int i = 0; i < 80; ++i) {
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
         for (const ContactEvent& e : world.Events())
             if (e.phase != Phase::Stay) seen.push_back({e.a == drop ? e.b : e.a, e.phase});
     }
@@ -986,7 +1000,7 @@ TEST_F(PhysicsWorldTest, TriggerOnADynamicBodyFallsThroughSolidsAndReportsThem) 
 
     world.SetKinematic(drop, true);
     const glm::vec3 held = world.Position(drop);
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(world.Position(drop), held);
 }
 
@@ -995,13 +1009,13 @@ TEST_F(PhysicsWorldTest, HugeVolumesPairAndAnswerQueriesLikeSmallOnes) {
     const BodyId zone = Add(Box(glm::vec3(400.0f, 10.0f, 400.0f), BodyKind::None, true), glm::vec3(0.0f));
     const BodyId walker = Add(Sphere(0.5f, BodyKind::Kinematic), glm::vec3(-150.0f, 0.0f, 0.0f));
     const BodyId grower = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic, true), glm::vec3(150.0f, 0.0f, 0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(zone, walker), std::vector<Phase>{Phase::Enter});
     EXPECT_EQ(PairPhases(zone, grower), std::vector<Phase>{Phase::Enter});
     EXPECT_TRUE(PairPhases(walker, grower).empty());
 
     world.SetScale(grower, glm::vec3(620.0f, 1.0f, 1.0f)); // reaches the walker 150 m away
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(walker, grower), std::vector<Phase>{Phase::Enter});
     EXPECT_EQ(world.OverlapSphere(glm::vec3(-150.0f, 0.0f, 0.0f), 0.1f, ~0u, true),
               (std::vector<BodyId>{zone, walker, grower}));
@@ -1010,7 +1024,7 @@ TEST_F(PhysicsWorldTest, HugeVolumesPairAndAnswerQueriesLikeSmallOnes) {
 
     world.SetScale(grower, glm::vec3(1.0f));
     Move(walker, glm::vec3(-300.0f, 0.0f, 0.0f)); // out of the zone
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     EXPECT_EQ(PairPhases(walker, grower), std::vector<Phase>{Phase::Exit});
     EXPECT_EQ(PairPhases(zone, walker), std::vector<Phase>{Phase::Exit});
     EXPECT_EQ(PairPhases(zone, grower), std::vector<Phase>{Phase::Stay});
@@ -1019,7 +1033,7 @@ TEST_F(PhysicsWorldTest, HugeVolumesPairAndAnswerQueriesLikeSmallOnes) {
 TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
     const BodyId trigger = Add(Sphere(0.5f, BodyKind::None, true), glm::vec3(0.0f));
     const BodyId solid = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.0f, 0.0f, 5.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
     Move(trigger, glm::vec3(10.0f, 0.0f, 0.0f));
     Move(solid, glm::vec3(10.0f, 0.0f, 3.0f));
     EXPECT_TRUE(world.OverlapSphere(glm::vec3(0.0f), 1.0f, ~0u, true).empty());
@@ -1037,7 +1051,7 @@ TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
     BodyDesc d = Sphere(0.5f, BodyKind::Dynamic);
     const BodyId ball = Add(d, glm::vec3(-10.0f, 0.0f, 0.0f));
     for (int i = 0; i < 50; ++i)
-        world.Step(kDt);
+        StepAndCheck(world, kDt);
     const glm::vec3 at = world.Position(ball);
     EXPECT_LT(at.y, -4.0f);
     EXPECT_EQ(world.OverlapSphere(at, 0.1f), std::vector<BodyId>{ball});
@@ -1046,6 +1060,55 @@ TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
 
 // Wide queries walk the members sorted by x; a body whose pose went bad, made among them, must
 // not upset that order.
+// Ids are slots with a generation: a newcomer in a freed slot gets an id of its own, the old id
+// names nothing, and events still name the body that came first as a.
+TEST_F(PhysicsWorldTest, RemovedBodysIdNamesNothingOnceANewcomerTakesItsSlot) {
+    int tag = 0;
+    BodyDesc goneDesc = Box(glm::vec3(1.0f), BodyKind::Kinematic);
+    goneDesc.userData = &tag;
+    const BodyId gone = world.Add(goneDesc, glm::vec3(20.0f, 0.0f, 0.0f), kNoRotation);
+    world.Remove(gone);
+    const BodyId older = Add(Box(glm::vec3(2.0f), BodyKind::None, true), glm::vec3(0.0f));
+    const BodyId newer = Add(Box(glm::vec3(1.0f), BodyKind::Kinematic), glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_NE(older, gone);
+    EXPECT_FALSE(world.Contains(gone));
+    EXPECT_EQ(world.UserData(gone), nullptr);
+    for (const BodyId foreign : {BodyId(0), older ^ (1u << 20), newer + 1000})
+        EXPECT_FALSE(world.Contains(foreign)) << foreign;
+    StepAndCheck(world, kDt);
+    ASSERT_EQ(world.Events().size(), 1u);
+    EXPECT_EQ(world.Events()[0].a, older);
+    EXPECT_EQ(world.Events()[0].b, newer);
+}
+
+// Naming a body that is gone (or 0) is the caller's fault: debug builds stop, release builds
+// leave the world as it was.
+TEST_F(PhysicsWorldTest, CallsNamingAGoneBodyStopDebugBuildsAndChangeNothingOtherwise) {
+    const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::Static), glm::vec3(0.0f));
+    const BodyId gone = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(0.0f, 3.0f, 0.0f));
+    world.Remove(gone);
+    const BodyId ball = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(0.0f, 0.9f, 0.0f)); // in its slot
+    const std::vector<std::pair<const char*, std::function<void(BodyId)>>> calls = {
+        {"Remove", [&](BodyId id) { world.Remove(id); }},
+        {"SetEnabled", [&](BodyId id) { world.SetEnabled(id, false); }},
+        {"SetPose", [&](BodyId id) { world.SetPose(id, glm::vec3(5.0f), kNoRotation); }},
+        {"SetScale", [&](BodyId id) { world.SetScale(id, glm::vec3(3.0f)); }},
+        {"SetKinematic", [&](BodyId id) { world.SetKinematic(id, true); }},
+        {"AddImpulse", [&](BodyId id) { world.AddImpulse(id, glm::vec3(0.0f, 50.0f, 0.0f)); }},
+        {"Position", [&](BodyId id) { (void)world.Position(id); }},
+    };
+    for (const auto& [name, call] : calls)
+        for (const BodyId id : {gone, BodyId(0)}) {
+            SCOPED_TRACE(name);
+            EXPECT_DEBUG_DEATH(call(id), "gone or was never");
+        }
+    StepAndCheck(world, kDt);
+    EXPECT_TRUE(world.Contains(ball));
+    EXPECT_TRUE(world.IsEnabled(ball));
+    EXPECT_NEAR(world.Position(ball).y, 0.9f, 0.05f) << "the ball rests on the floor, unpushed";
+    EXPECT_EQ(PairPhases(floor, ball), std::vector<Phase>{Phase::Enter});
+}
+
 TEST_F(PhysicsWorldTest, BodyMovedToNoNumberMeetsNothingAndLeavesTheOthersFound) {
     std::vector<BodyId> reached; // a row from x 10.5 down to 0: the wide sphere reaches x 0 to 6
     for (int i = 7; i >= 0; --i) {
@@ -1058,7 +1121,7 @@ TEST_F(PhysicsWorldTest, BodyMovedToNoNumberMeetsNothingAndLeavesTheOthersFound)
     }
     std::sort(reached.begin(), reached.end());
     const BodyId wide = Add(Sphere(3.0f, BodyKind::None, true), glm::vec3(3.0f, 0.0f, 0.0f));
-    world.Step(kDt);
+    StepAndCheck(world, kDt);
 
     std::vector<BodyId> entered;
     for (const ContactEvent& e : world.Events())

@@ -330,7 +330,7 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassWhileTheirListenerLives) {
 
     // A loop of 0.5 s played for 1.3 s: "Begin" at 0, 0.5 and 1.0 s, "Half" at 0.25, 0.75 and 1.25 s.
     heard.clear();
-    animator->Play("Ticking");
+    EXPECT_TRUE(animator->Play("Ticking"));
     Frames(78);
     std::vector<std::string> names;
     for (const auto& h : heard)
@@ -437,7 +437,7 @@ TEST_F(AnimatorTest, FinalStateHoldsAgainstLaterTriggers) {
     const glm::quat lying = rig.localRotation;
     Frames(30);
     EXPECT_EQ(rig.localRotation, lying);
-    animator->ConsumeTrigger("Attack");
+    EXPECT_TRUE(animator->ConsumeTrigger("Attack"));
     animator->SetBool("Raise", true);
     ASSERT_TRUE(animator->Play("Raised"));
     Frames(2);

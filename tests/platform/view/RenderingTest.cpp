@@ -38,11 +38,11 @@ Template Splash(Random* stream = nullptr) {
     return [stream](GameObject& root) {
         root.name = "Splash";
         ParticleSystem& p = root.AddComponent<ParticleSystem>();
-        p.playOnAwake = true;
-        p.burstCount = 12;
-        p.duration = 0.1f;
-        p.lifetime = 0.5f;
-        p.stopAction = ParticleSystem::StopAction::Destroy;
+        p.settings.playOnAwake = true;
+        p.settings.burstCount = 12;
+        p.settings.duration = 0.1f;
+        p.settings.lifetime = 0.5f;
+        p.settings.stopAction = ParticleSystem::StopAction::Destroy;
         p.random = stream;
     };
 }
@@ -70,12 +70,12 @@ TEST_F(RenderingTest, LoopingEmissionRunsAtItsRateUntilStopped) {
     ParticleSystem* fountain = nullptr;
     Load([&](Scene& s) {
         fountain = &s.CreateObject("Fountain").AddComponent<ParticleSystem>();
-        fountain->looping = true;
-        fountain->duration = 0.5f;
-        fountain->burstCount = 2; // at the start of every run
-        fountain->emissionRate = 30.0f;
-        fountain->lifetime = 10.0f;
-        fountain->stopAction = ParticleSystem::StopAction::Disable;
+        fountain->settings.looping = true;
+        fountain->settings.duration = 0.5f;
+        fountain->settings.burstCount = 2; // at the start of every run
+        fountain->settings.emissionRate = 30.0f;
+        fountain->settings.lifetime = 10.0f;
+        fountain->settings.stopAction = ParticleSystem::StopAction::Disable;
     });
     fountain->Play();
     Frames(60); // runs start at 0, 0.5 and 1.0 s: three bursts, plus 30 a second
@@ -118,9 +118,9 @@ TEST_F(RenderingTest, AnEffectShownAgainPlaysAgainAndHiddenItDropsItsParticles) 
     Load([&](Scene& s) {
         GameObject& object = s.CreateObject("Fire");
         fire = &object.AddComponent<ParticleSystem>();
-        fire->playOnAwake = true;
-        fire->looping = true;
-        fire->emissionRate = 20.0f;
+        fire->settings.playOnAwake = true;
+        fire->settings.looping = true;
+        fire->settings.emissionRate = 20.0f;
         object.SetActive(false); // at rest until it is called for
     });
     Frames(10);
