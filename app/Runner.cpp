@@ -349,6 +349,7 @@ int RunRanks(const std::vector<std::string>& args) {
             Render::WindowOptions window;
             window.showFps = options.fps;
             window.screenshotPath = options.screenshotPath;
+            window.sounds = &assets->sounds.set;
 #if defined(__EMSCRIPTEN__)
             state.release(); // the page runs the frames from here on
 #endif

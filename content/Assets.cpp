@@ -28,6 +28,7 @@ Assets LoadAssets(const std::string& folder) {
     a.rewards = ReadRewardsAsset(open(RewardsAsset::kFile));
     a.tutorial = ReadTutorialAsset(open(TutorialAsset::kFile));
     a.heroes = ReadHeroesAsset(open(HeroesAsset::kFile));
+    a.sounds = ReadSoundsAsset(open(SoundsAsset::kFile));
     return a;
 }
 

@@ -8,10 +8,11 @@
 #include "content/assets/BootAsset.h"
 #include "content/assets/EconomyAsset.h"
 #include "content/assets/GridAsset.h"
-#include "content/assets/RewardsAsset.h"
 #include "content/assets/HeroesAsset.h"
+#include "content/assets/RewardsAsset.h"
 #include "content/assets/SettingsAsset.h"
 #include "content/assets/SoldiersAsset.h"
+#include "content/assets/SoundsAsset.h"
 #include "content/assets/TutorialAsset.h"
 
 #include <filesystem>
@@ -30,6 +31,7 @@ struct Assets {
     RewardsAsset rewards;
     TutorialAsset tutorial;
     HeroesAsset heroes;
+    SoundsAsset sounds;
 };
 
 // Reads every file of the folder, one after the other; throws AssetError on the first fault, of a

@@ -1,5 +1,7 @@
 #include "content/UiKit.h"
 
+#include "shared/SoundNames.h"
+
 namespace Content::Ui {
 
 using Platform::GameObject;
@@ -67,6 +69,7 @@ Platform::UiButton& Button(Platform::Scene& scene, const std::string& name, Game
     GameObject& object = Box(scene, name, parent, place);
     auto& button = object.AddComponent<Platform::UiButton>();
     button.color = color;
+    button.clickSound = Quillnest::Cor::SoundNames::Button;
     if (!label.empty()) Text(scene, "Label", object, {{0.5f, 0.5f}, {0, 0}, place.size}, label, fontSize);
     return button;
 }

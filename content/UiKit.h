@@ -41,6 +41,7 @@ Platform::UiImage& Image(Platform::Scene& scene, const std::string& name, Platfo
 Platform::UiText& Text(Platform::Scene& scene, const std::string& name, Platform::GameObject& parent,
                        const Place& place, const std::string& text, float fontSize,
                        Platform::UiText::Align align = Platform::UiText::Align::Center);
+// A button that clicks audibly when pressed.
 Platform::UiButton& Button(Platform::Scene& scene, const std::string& name, Platform::GameObject& parent,
                            const Place& place, glm::vec4 color, const std::string& label,
                            float fontSize = 36.0f);

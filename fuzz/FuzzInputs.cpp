@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 #include <utility>
@@ -94,10 +95,13 @@ void ReadAsset(const std::uint8_t* data, std::size_t size) {
         RANKS_ASSET_READER(BootAsset),   RANKS_ASSET_READER(EconomyAsset),  RANKS_ASSET_READER(SettingsAsset),
         RANKS_ASSET_READER(GridAsset),   RANKS_ASSET_READER(SoldiersAsset), RANKS_ASSET_READER(BattleAsset),
         RANKS_ASSET_READER(ArmyAsset),   RANKS_ASSET_READER(RewardsAsset),  RANKS_ASSET_READER(TutorialAsset),
-        RANKS_ASSET_READER(HeroesAsset),
+        RANKS_ASSET_READER(HeroesAsset), RANKS_ASSET_READER(SoundsAsset),
     };
     if (size == 0) return;
-    const unsigned pick = data[0] >= '0' && data[0] <= '9' ? data[0] - '0' : data[0] % 10u;
+    // The first byte picks the reader: a digit the first ten, any other byte its value modulo
+    // their number ('A' is sounds.json).
+    constexpr unsigned kCount = std::size(kReaders);
+    const unsigned pick = data[0] >= '0' && data[0] <= '9' ? data[0] - '0' : data[0] % kCount;
     const auto& [file, read] = kReaders[pick];
     try {
         read(Content::AssetJson(file, std::string(reinterpret_cast<const char*>(data) + 1, size - 1)));

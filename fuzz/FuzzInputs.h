@@ -11,8 +11,9 @@
 
 namespace FuzzInputs {
 
-// The first byte picks one of the asset files ('0' to '9', in the order the game reads them;
-// any other byte by its value modulo ten); the rest is that file's text.
+// The first byte picks one of the asset files ('0' to '9' the first ten, in the order the game
+// reads them; any other byte by its value modulo their number, so 'A' is the eleventh,
+// sounds.json); the rest is that file's text.
 void ReadAsset(const std::uint8_t* data, std::size_t size);
 
 // The input is an input script.

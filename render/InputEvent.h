@@ -16,6 +16,7 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         FocusLost,
+        FocusGained,
         Hidden,  // minimised, hidden, sent to the background
         Shown,   // restored, shown, back in the foreground
         Resized, // `windowSize` holds the new size

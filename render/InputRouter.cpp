@@ -32,6 +32,8 @@ void InputRouter::Handle(const InputEvent& event) {
         for (int k = 1; k < 5; ++k)
             SetKey(static_cast<Key>(k), false);
         break;
+    case Kind::FocusGained: // the sound resumes; the game itself never stopped
+        break;
     case Kind::Hidden:
         if (!paused_) engine_.Pause(true);
         paused_ = true;

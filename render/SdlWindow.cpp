@@ -183,6 +183,9 @@ void SdlWindow::Translate(const SDL_Event& event, std::vector<InputEvent>& out) 
         case SDL_WINDOWEVENT_FOCUS_LOST:
             e.kind = InputEvent::Kind::FocusLost;
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            e.kind = InputEvent::Kind::FocusGained;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             e.kind = InputEvent::Kind::Resized;
             e.windowSize = {event.window.data1, event.window.data2};

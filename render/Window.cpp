@@ -8,9 +8,11 @@
 #include "render/Screenshot.h"
 #include "render/SdlWindow.h"
 #include "render/VibrationFeedback.h"
+#include "render/WindowSound.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
@@ -52,6 +54,7 @@ public:
             std::fprintf(stderr, "ranks: cannot draw in the window: %s\n", error.c_str());
             return false;
         }
+        if (options_.sounds) sound_.emplace(driver_.engine(), *options_.sounds);
         driver_.engine().SetScreenSize(ReferenceScreen(window_.size()));
         return true;
     }
@@ -61,8 +64,10 @@ public:
         Platform::Engine& engine = driver_.engine();
         events_.clear();
         window_.Poll(events_);
-        for (const InputEvent& e : events_)
+        for (const InputEvent& e : events_) {
             router_.Handle(e);
+            if (sound_) sound_->Handle(e);
+        }
         if (router_.closeRequested() || (options_.shouldStop && options_.shouldStop())) return false;
         if (driver_.over()) return false;
         if (router_.paused()) {
@@ -111,6 +116,7 @@ private:
     WindowOptions options_;
     SdlWindow window_;
     FramePainter painter_;
+    std::optional<WindowSound> sound_;
     InputRouter router_;
     FrameClock clock_;
     FrameRateMeter meter_;

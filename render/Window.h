@@ -8,7 +8,8 @@
 
 namespace Platform {
 class FrameDriver;
-}
+struct SoundSet;
+} // namespace Platform
 
 namespace Render {
 
@@ -24,6 +25,8 @@ struct WindowOptions {
     // Asked before each frame, also while the window is minimised; true quits the game and
     // ends the loop.
     std::function<bool()> shouldStop;
+    // The sounds to play, rendered when the window opens; none: the window is silent.
+    const Platform::SoundSet* sounds = nullptr;
 };
 
 // Runs the driver's frames until the window is closed, `shouldStop` says so, the run is over

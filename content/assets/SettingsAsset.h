@@ -8,6 +8,7 @@ class AssetJson;
 struct SettingsAsset {
     static constexpr const char* kFile = "settings.json";
     bool vibrationOff = false;
+    bool soundOff = false;
     float sensitivity = 1.0f; // within the slider's range
     float sliderMin = 0.2f;
     float sliderMax = 3.0f;

@@ -18,6 +18,7 @@
 #include "flow/AnalyticsController.h"
 #include "flow/LoaderScene.h"
 #include "flow/LocationSpawner.h"
+#include "flow/SceneMusic.h"
 #include "flow/UIManager.h"
 #include "grid/PlayerUnitsManager.h"
 #include "hero/AttackButton.h"
@@ -31,6 +32,7 @@
 #include "settings/SettingsController.h"
 #include "shared/SceneIndex.h"
 #include "shared/SceneNames.h"
+#include "shared/SoundNames.h"
 
 #include <string>
 
@@ -248,7 +250,9 @@ Cor::BattleController& WireBattleManagers(const BattleLayout& layout, const Asse
 
     auto& settings = managers.AddComponent<Cor::Settings::SettingsController>();
     settings.isOffVibration = assets.settings.vibrationOff;
+    settings.isOffSound = assets.settings.soundOff;
     settings.sensetivety = assets.settings.sensitivity;
+    managers.AddComponent<Cor::SceneMusic>().music = Cor::SoundNames::BattleMusic;
 
     auto& wallet = managers.AddComponent<Cor::Money::Wallet>();
     wallet.textAmmountMoney = ui.moneyText;

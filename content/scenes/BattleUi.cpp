@@ -188,6 +188,9 @@ BattleUiLayout LayOutBattleUi(Platform::Scene& scene, const SceneReward& reward,
     auto& spell = Button(scene, Names::SpellButton, *ui.controllScreen,
                          {{1.0f, 1.0f}, {-110, -290}, {115, 115}}, Colors::Crystal, "");
     ui.spellButton = spell;
+    // The combat buttons sound through what the hero does: the swing, the shield, the spell.
+    for (Platform::UiButton* combat : {&attack, &block, &spell})
+        combat->clickSound.clear();
     ui.spellIcon = Image(scene, "SpellIcon", spell.gameObject(), {{0.5f, 0.5f}, {0, 0}, {70, 70}},
                          Colors::White, "spell");
     ui.spellCharge =

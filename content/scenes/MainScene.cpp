@@ -8,6 +8,7 @@
 #include "flow/CamerasController.h"
 #include "flow/LoaderScene.h"
 #include "flow/MainController.h"
+#include "flow/SceneMusic.h"
 #include "flow/UIManager.h"
 #include "grid/GridController.h"
 #include "grid/GridPlatform.h"
@@ -18,8 +19,10 @@
 #include "platform/scene/NamedPoints.h"
 #include "settings/Sensetivety.h"
 #include "settings/SettingsController.h"
+#include "settings/SoundButton.h"
 #include "settings/VibrationButton.h"
 #include "shared/SceneNames.h"
+#include "shared/SoundNames.h"
 
 #include <charconv>
 
@@ -177,21 +180,27 @@ MainMenuLayout LayOutMenu(Platform::Scene& scene, const SettingsAsset& settings)
     GameObject& settingsMenu = Panel(scene, "SettingsMenu", canvas, {0.0f, 0.0f, 0.0f, 0.55f});
     m.settingsMenuScreen = settingsMenu;
     settingsMenu.GetComponent<Platform::UiImage>()->raycastTarget = true;
-    GameObject& window = Box(scene, "SettingsWindow", settingsMenu, {{0.5f, 0.5f}, {0, 0}, {560, 420}});
-    Image(scene, "SettingsBack", window, {{0.5f, 0.5f}, {0, 0}, {560, 420}}, {0.16f, 0.20f, 0.30f, 0.97f});
+    GameObject& window = Box(scene, "SettingsWindow", settingsMenu, {{0.5f, 0.5f}, {0, 0}, {560, 470}});
+    Image(scene, "SettingsBack", window, {{0.5f, 0.5f}, {0, 0}, {560, 470}}, {0.16f, 0.20f, 0.30f, 0.97f});
     Text(scene, "SettingsTitle", window, {{0.5f, 0.0f}, {0, 45}, {500, 60}}, "SETTINGS", 48.0f).color =
         Colors::Gold;
-    Text(scene, "VibrationLabel", window, {{0.0f, 0.0f}, {40, 140}, {240, 50}, {0, 0.5f}}, "Vibration", 34.0f,
+    Text(scene, "VibrationLabel", window, {{0.0f, 0.0f}, {40, 135}, {240, 50}, {0, 0.5f}}, "Vibration", 34.0f,
          Platform::UiText::Align::Left);
-    m.vibrationOn = Button(scene, Names::VibrationOn, window, {{1.0f, 0.0f}, {-120, 140}, {170, 70}},
+    m.vibrationOn = Button(scene, Names::VibrationOn, window, {{1.0f, 0.0f}, {-120, 135}, {170, 70}},
                            Colors::Green, "ON", 34.0f);
-    m.vibrationOff = Button(scene, Names::VibrationOff, window, {{1.0f, 0.0f}, {-120, 140}, {170, 70}},
+    m.vibrationOff = Button(scene, Names::VibrationOff, window, {{1.0f, 0.0f}, {-120, 135}, {170, 70}},
                             Colors::Grey, "OFF", 34.0f);
-    Text(scene, "SensitivityLabel", window, {{0.0f, 0.0f}, {40, 240}, {240, 50}, {0, 0.5f}}, "Sensitivity",
+    Text(scene, "SoundLabel", window, {{0.0f, 0.0f}, {40, 225}, {240, 50}, {0, 0.5f}}, "Sound", 34.0f,
+         Platform::UiText::Align::Left);
+    m.soundOn = Button(scene, Names::SoundOn, window, {{1.0f, 0.0f}, {-120, 225}, {170, 70}}, Colors::Green,
+                       "ON", 34.0f);
+    m.soundOff = Button(scene, Names::SoundOff, window, {{1.0f, 0.0f}, {-120, 225}, {170, 70}}, Colors::Grey,
+                        "OFF", 34.0f);
+    Text(scene, "SensitivityLabel", window, {{0.0f, 0.0f}, {40, 320}, {240, 50}, {0, 0.5f}}, "Sensitivity",
          34.0f, Platform::UiText::Align::Left);
     m.sensitivityText =
-        Text(scene, Names::SensitivityText, window, {{1.0f, 0.0f}, {-70, 240}, {100, 50}}, "1", 34.0f);
-    m.sensitivitySlider = Slider(scene, Names::SensitivitySlider, window, {{0.5f, 0.0f}, {0, 310}, {460, 36}},
+        Text(scene, Names::SensitivityText, window, {{1.0f, 0.0f}, {-70, 320}, {100, 50}}, "1", 34.0f);
+    m.sensitivitySlider = Slider(scene, Names::SensitivitySlider, window, {{0.5f, 0.0f}, {0, 395}, {460, 36}},
                                  settings.sliderMin, settings.sliderMax, settings.wholeNumbers);
     m.settingsCloseButton = Button(scene, "SettingsCloseButton", window, {{1.0f, 0.0f}, {-10, 10}, {64, 64}},
                                    Colors::Red, "X", 36.0f);
@@ -292,6 +301,8 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
     auto& settings = managers.AddComponent<Cor::Settings::SettingsController>();
     settings.isOffVibration = assets.settings.vibrationOff;
     settings.sensetivety = assets.settings.sensitivity;
+    settings.isOffSound = assets.settings.soundOff;
+    managers.AddComponent<Cor::SceneMusic>().music = Cor::SoundNames::CampMusic;
 
     // The hero selection, which the store reads and changes; no hero is created here.
     managers.AddComponent<Cor::Player::PlayerController>().isMain = true;
@@ -336,6 +347,13 @@ void WireMainScene(Platform::Scene& scene, const MainLayout& layout, const Asset
                                             [](Cor::Settings::VibrationButton& v) { v.OnAndOff(true); });
     OnClick<Cor::Settings::VibrationButton>(*menu.vibrationOff, vibration,
                                             [](Cor::Settings::VibrationButton& v) { v.OnAndOff(false); });
+    auto& sound = menu.settingsMenuScreen->AddComponent<Cor::Settings::SoundButton>();
+    sound.on = menu.soundOn->gameObject();
+    sound.off = menu.soundOff->gameObject();
+    OnClick<Cor::Settings::SoundButton>(*menu.soundOn, sound,
+                                        [](Cor::Settings::SoundButton& b) { b.OnAndOff(true); });
+    OnClick<Cor::Settings::SoundButton>(*menu.soundOff, sound,
+                                        [](Cor::Settings::SoundButton& b) { b.OnAndOff(false); });
     auto& sensitivity = menu.settingsMenuScreen->AddComponent<Cor::Settings::Sensetivety>();
     sensitivity._slider = menu.sensitivitySlider;
     sensitivity.textSensetivety = menu.sensitivityText;

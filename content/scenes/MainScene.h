@@ -38,6 +38,8 @@ struct MainMenuLayout {
     Platform::Handle<Platform::UiButton> settingsCloseButton;
     Platform::Handle<Platform::UiButton> vibrationOn;
     Platform::Handle<Platform::UiButton> vibrationOff;
+    Platform::Handle<Platform::UiButton> soundOn;
+    Platform::Handle<Platform::UiButton> soundOff;
     Platform::Handle<Platform::UiSlider> sensitivitySlider;
     Platform::Handle<Platform::UiText> sensitivityText;
     Platform::Handle<Platform::GameObject> cover;

@@ -6,6 +6,7 @@
 #include "battle/UnitBot.h"
 #include "flow/UIManager.h"
 #include "platform/scene/Scene.h"
+#include "shared/SoundNames.h"
 
 #include <algorithm>
 #include <string>
@@ -179,6 +180,8 @@ void BattleController::BattleWin() {
     Platform::SaveGroup group(engine().save());
     BattleEnd();
     engine().Trace("event OnBattleWin");
+    engine().sound().StopMusic();
+    engine().sound().Play(SoundNames::Win);
     OnBattleWin.Invoke();
     StartSequence(IE_WinConditional());
 }
@@ -189,6 +192,8 @@ void BattleController::BattleLose() {
     Platform::SaveGroup group(engine().save());
     BattleEnd();
     engine().Trace("event OnBattleLose");
+    engine().sound().StopMusic();
+    engine().sound().Play(SoundNames::Lose);
     OnBattleLose.Invoke();
     StartSequence(IE_LoseConditional());
 }
@@ -202,6 +207,7 @@ Platform::Sequence BattleController::IE_StartBattle() {
     co_await Platform::Wait(3.2f);
     BattleSetup();
     engine().Trace("event OnBattleStart");
+    engine().sound().Play(SoundNames::BattleStart);
     OnBattleStart.Invoke();
     if (UIManager* ui = UIManager::Instance.For(*this)) {
         ui->LeftJoystickScreen(true);

@@ -8,6 +8,7 @@
 #include "battle/Weapon.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
+#include "shared/SoundNames.h"
 
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr float kWalkDelayMin = 0.3f;
 constexpr float kWalkDelayMax = 0.9f;
 constexpr float kSwingToArm = 0.1f;
+constexpr float kSoldierSwingVolume = 0.5f; // many swing at once: the hero's stands out
 constexpr float kPushStrength = 5.0f;
 constexpr float kFlyTime = 0.7f;
 constexpr float kLieBeforeSinking = 5.0f;
@@ -127,6 +129,7 @@ void UnitBot::FightStep() {
         }
         alreadyAttacked = true;
         attack = false;
+        engine().sound().Play(SoundNames::Swing, {kSoldierSwingVolume});
         Invoke([this] { Attack(); }, kSwingToArm);
     }
     if (!attack) {

@@ -74,12 +74,14 @@ Platform::Sequence RewardController::Spawn(const Platform::Template& prefab,
 Platform::Sequence RewardController::IE_Reward() {
     co_await Platform::Wait(kFlyOut);
     // Walked once: what spawns after this stays where it appeared and pays nothing.
+    int row = 0;
     if (crystallPoint)
         for (const auto& crystall : crystalls)
-            if (Coin* c = crystall.Get()) c->ToTarget(crystallPoint->transform);
+            if (Coin* c = crystall.Get()) c->ToTarget(crystallPoint->transform, row++);
+    row = 0;
     if (moneyPoint)
         for (const auto& coin : coins)
-            if (Coin* c = coin.Get()) c->ToTarget(moneyPoint->transform);
+            if (Coin* c = coin.Get()) c->ToTarget(moneyPoint->transform, row++);
 }
 
 Platform::Sequence RewardController::IE_Claim() {

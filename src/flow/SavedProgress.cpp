@@ -62,6 +62,7 @@ Platform::SaveKeyTable SavedProgressKeys(const SavedProgressTuning& tuning) {
     }
     table.Add(SaveKeys::IsOffVibration, Bool());
     table.Add(SaveKeys::Sensetivety, {SaveType::Float, tuning.sensitivityMin, tuning.sensitivityMax});
+    table.Add(SaveKeys::IsOffSound, Bool());
     return table;
 }
 

@@ -56,6 +56,7 @@ struct SavedProgressTuning {
 // | _heroLvlProgress + idHero             | int      | 0 to 4                                      |
 // | isOffVibration                        | bool     | either                                      |
 // | sensetivety                           | float    | the slider's minimum to its maximum         |
+// | isOffSound                            | bool     | either                                      |
 Platform::SaveKeyTable SavedProgressKeys(const SavedProgressTuning& tuning);
 
 } // namespace Quillnest::Cor

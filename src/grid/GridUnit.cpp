@@ -5,11 +5,20 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 #include "shared/SceneNames.h"
+#include "shared/SoundNames.h"
+
+#include <cmath>
 
 namespace Quillnest::Cor::Grid {
 
 namespace {
 constexpr const char* kOutline = "_OutlineWidth";
+
+// The merge chime rises a whole tone with each level made: level 2 sounds as written.
+float MergePitch(Helpers::UnitType merged) {
+    const int made = static_cast<int>(merged) + 1;
+    return std::exp2(static_cast<float>(made - 2) / 6.0f);
+}
 
 GridPlatform* CellOf(Platform::Collider& other) {
     if (other.gameObject().tag != SceneNames::GridTrigger) return nullptr;
@@ -45,6 +54,7 @@ void GridUnit::OnPointerDown(const Platform::PointerEvent& e) {
     SetOutline(2.0f);
     if (_gridController) _gridController->SearchUnits(_gridPlatform.Get(), _unitType, true);
     if (_animUnit) _animUnit->SetBool("PickUp", true);
+    engine().sound().Play(SoundNames::PickUp);
 }
 
 void GridUnit::OnPointerDrag(const Platform::PointerEvent& e) {
@@ -59,6 +69,7 @@ void GridUnit::OnPointerUp(const Platform::PointerEvent&) {
     if (_gridController) _gridController->SearchUnits(_gridPlatform.Get(), _unitType, false);
     if (_animUnit) _animUnit->SetBool("PickUp", false);
     ReturnPostition();
+    engine().sound().Play(SoundNames::Drop);
 }
 
 void GridUnit::ReturnPostition() {
@@ -91,6 +102,7 @@ void GridUnit::OnTriggerEnter(Platform::Collider& other) {
     isMegreUnit = true;
     DestroyedUnit();
     if (_gridController) _gridController->SaveUnitFormation();
+    engine().sound().Play(SoundNames::Merge, {1.0f, MergePitch(_unitType)});
 }
 
 void GridUnit::OnTriggerStay(Platform::Collider& other) {

@@ -4,6 +4,7 @@
 #include "grid/GridController.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
+#include "shared/SoundNames.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,6 +48,7 @@ void UnitsButton::BuyUnit() {
     ShowPrice();
     Save();
     _gridController->SaveUnitFormation();
+    engine().sound().Play(SoundNames::Buy);
 }
 
 void UnitsButton::ShowPrice() {

@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "settings/SettingsController.h"
 #include "shared/SceneNames.h"
+#include "shared/SoundNames.h"
 
 namespace Quillnest::Cor::Player {
 
@@ -34,6 +35,7 @@ void PlayerFight::Attack() {
         if (Weapons::Weapon* w = handle.Get()) w->AttackActive(true);
     attack = a;
     isAttack = true;
+    engine().sound().Play(SoundNames::Swing);
 }
 
 void PlayerFight::Block(bool isBlock) {
@@ -42,6 +44,7 @@ void PlayerFight::Block(bool isBlock) {
 }
 
 void PlayerFight::SpellAttack() {
+    engine().sound().Play(SoundNames::Spell);
     if (Platform::Animator* animator = anim.Get()) animator->SetTrigger(HeroNames::Spell);
     _isSpell = true;
     if (Platform::GameObject* fire = effectFire.Get()) fire->SetActive(true);

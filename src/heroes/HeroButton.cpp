@@ -5,6 +5,7 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
+#include "shared/SoundNames.h"
 
 namespace Quillnest::Cor {
 
@@ -38,6 +39,7 @@ void HeroButton::BuyHero() {
         isOpenSkin = true;
         CheckButton();
         Save();
+        engine().sound().Play(SoundNames::Buy);
         return;
     }
     if (selection && selection->IndexHero() != indexSkin) {

@@ -4,6 +4,7 @@
 #include "platform/save/SaveStore.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
+#include "shared/SoundNames.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ void UpgradeButton::Upgrade(StatUp statUp) {
     ShowPrice();
     ShowLvl();
     Save();
+    engine().sound().Play(SoundNames::Buy);
 }
 
 void UpgradeButton::ShowPrice() {

@@ -13,6 +13,14 @@ Platform::SceneSlot<SettingsController> SettingsController::Instance{"SettingsCo
 void SettingsController::Awake() {
     Instance.Set(*this);
     Load();
+    isOffSound = engine().save().LoadBool(SaveKeys::IsOffSound, isOffSound);
+    engine().sound().SetOn(!isOffSound);
+}
+
+void SettingsController::SoundOffAndOn(bool isOff) {
+    isOffSound = isOff;
+    engine().save().SaveBool(SaveKeys::IsOffSound, isOffSound);
+    engine().sound().SetOn(!isOffSound);
 }
 
 void SettingsController::VibrationOffAndOn(bool isActive) {

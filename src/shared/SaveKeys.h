@@ -14,6 +14,7 @@ inline constexpr const char* IndexLocation = "indexLocation";
 inline constexpr const char* IndexHero = "indexHero";
 inline constexpr const char* IsOffVibration = "isOffVibration";
 inline constexpr const char* Sensetivety = "sensetivety";
+inline constexpr const char* IsOffSound = "isOffSound";
 
 // Keys composed of a literal and an identifier set on the component in the scene.
 inline std::string RosterSlot(int indexMemeber) {

@@ -1,12 +1,15 @@
 #include "tutorial/TutorialPart.h"
 
 #include "platform/scene/Scene.h"
+#include "shared/SoundNames.h"
 
 #include <vector>
 
 namespace Quillnest::Cor {
 
 namespace {
+
+constexpr float kTypeVolume = 0.7f;
 
 // A text's characters as it is typed: each one a whole UTF-8 sequence, with the number of
 // 16-bit units it takes (two beyond the basic plane). Typing spends one step per unit, so
@@ -66,8 +69,10 @@ Platform::Sequence TutorialPart::IE_AnimationText() {
     int step = 0;
     for (const Character& c : characters) {
         for (int unit = 0; unit < c.units; ++unit) {
-            if (unit == 0)
+            if (unit == 0) {
                 if (Platform::UiText* label = textPart.Get()) label->text += c.bytes;
+                if (c.bytes != " " && c.bytes != "\n") engine().sound().Play(SoundNames::Type, {kTypeVolume});
+            }
             co_await Platform::WaitUntil(begin + kTypeStep * ++step);
         }
     }

@@ -202,6 +202,14 @@ protected:
         return -1.0;
     }
     std::string Text(const std::string& name) { return Find(name)->GetComponent<Platform::UiText>()->text; }
+    // The sounds started from trace line `from` on, by name: "hit fall".
+    std::string SoundsFrom(size_t from) const {
+        std::string names;
+        for (size_t i = from; i < trace.size(); ++i)
+            if (const size_t at = trace[i].find(" sound "); at != std::string::npos)
+                names += (names.empty() ? "" : " ") + trace[i].substr(at + 7);
+        return names;
+    }
 };
 
 } // namespace GameTest

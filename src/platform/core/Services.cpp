@@ -2,6 +2,8 @@
 
 #include "platform/core/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Platform {
@@ -14,6 +16,50 @@ void Log::Write(const std::string& line) {
 void Vibration::Vibrate(int milliseconds) {
     pulses_.push_back(milliseconds);
     if (onPulse) onPulse(milliseconds);
+}
+
+bool Sound::AtOnceFull(std::string_view name, double at) {
+    // A start more than a moment past can pile up with nothing new: it is forgotten.
+    std::erase_if(recent_, [this](const Recent& r) { return r.at < now_ - kAtOnce; });
+    int together = 0;
+    for (const Recent& r : recent_)
+        if (r.name == name && std::abs(r.at - at) < kAtOnce) ++together;
+    return together >= kMaxAtOnce;
+}
+
+void Sound::Play(std::string_view name, const SoundStart& start) {
+    if (!on_ || name.empty()) return;
+    const double at = now_ + std::max(0.0f, start.delay);
+    if (AtOnceFull(name, at)) return;
+    recent_.push_back({std::string(name), at});
+    Trace("sound " + std::string(name));
+    if (output_) output_->Play(name, start);
+}
+
+void Sound::PlayMusic(std::string_view name) {
+    if (name == music_) return;
+    music_ = std::string(name);
+    if (!on_) return;
+    Trace(music_.empty() ? "music off" : "music " + music_);
+    if (output_) output_->PlayMusic(music_);
+}
+
+void Sound::SetOn(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    recent_.clear();
+    if (output_) output_->SetMuted(!on_);
+    if (on_ && !music_.empty()) {
+        Trace("music " + music_);
+        if (output_) output_->PlayMusic(music_);
+    }
+}
+
+void Sound::SetOutput(SoundOutput* output) {
+    output_ = output;
+    if (!output_) return;
+    output_->SetMuted(!on_);
+    if (on_) output_->PlayMusic(music_);
 }
 
 void Analytics::GameStarted(int level) {

@@ -15,6 +15,7 @@ Engine::Engine(SaveStore& store, std::uint64_t seed) : store_(store), random_(se
     };
     log_.onLine = [this](const std::string& line) { Trace("log " + line); };
     vibration_.onPulse = [this](int ms) { Trace("vibrate " + std::to_string(ms)); };
+    sound_.onTrace = [this](const std::string& line) { Trace(line); };
     analytics_.onReport = [this](const std::string& kind, int level) {
         Trace("analytics " + kind + " " + std::to_string(level));
     };
@@ -104,6 +105,7 @@ void Engine::Frame(float dt) {
     time_.time += dt;
     time_.frameDelta = dt;
     time_.deltaTime = dt;
+    sound_.SetTime(time_.time);
     {
         ProfileScope timer(profile ? &profile->starts : nullptr);
         scene_->RunStarts();

@@ -43,6 +43,7 @@ public:
     Random& random() override { return random_; }
     Log& log() override { return log_; }
     Vibration& vibration() override { return vibration_; }
+    Sound& sound() override { return sound_; }
     Analytics& analytics() override { return analytics_; }
     const Time& time() const override { return time_; }
     long long fixedStepCount() const { return fixedSteps_; }
@@ -97,6 +98,7 @@ private:
     Random random_;
     Log log_;
     Vibration vibration_;
+    Sound sound_;
     Analytics analytics_;
     Time time_;
     double fixedAccumulator_ = 0.0;

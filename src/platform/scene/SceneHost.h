@@ -30,6 +30,7 @@ public:
     virtual Random& random() = 0;
     virtual Log& log() = 0;
     virtual Vibration& vibration() = 0;
+    virtual Sound& sound() = 0;
     virtual Analytics& analytics() = 0;
     virtual const Time& time() const = 0;
 

@@ -77,9 +77,10 @@ void UiButton::PointerUp(glm::vec2, bool over) {
     pressed_ = false;
     for (size_t i = 0; i < onRelease.size(); ++i)
         onRelease[i]();
-    if (over && interactable)
-        for (size_t i = 0; i < onClick.size(); ++i)
-            onClick[i]();
+    if (!over || !interactable) return;
+    for (size_t i = 0; i < onClick.size(); ++i)
+        onClick[i]();
+    if (!clickSound.empty()) engine().sound().Play(clickSound);
 }
 
 float UiSlider::Kept(float v) const {

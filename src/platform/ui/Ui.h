@@ -88,6 +88,9 @@ class UiButton final : public UiWidget {
 public:
     using Action = std::function<void()>;
     std::vector<Action> onClick, onPress, onRelease;
+    // Played on each click, after the click's actions (so a click that switches sound on is
+    // heard, and one that switches it off is not); empty for none.
+    std::string clickSound;
     glm::vec4 color{0.25f, 0.55f, 0.95f, 1.0f};
     bool pressed() const { return pressed_; }
 

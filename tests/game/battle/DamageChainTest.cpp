@@ -114,11 +114,12 @@ TEST_F(DamageChain, TheHeroBlocksCastsAndFalls) {
         float startHealth, health;
         bool blockEffect;
         int splashes, impacts, deaths;
+        const char* sounds;
     } cases[] = {
-        {"plain hit", false, false, 50, 46, false, 1, 1, 0},
-        {"blocked", true, false, 50, 50, true, 0, 0, 0},
-        {"under the spell", false, true, 50, 50, false, 1, 0, 0},
-        {"fatal", false, false, 3, -1, false, 0, 1, 1},
+        {"plain hit", false, false, 50, 46, false, 1, 1, 0, "hit"},
+        {"blocked", true, false, 50, 50, true, 0, 0, 0, "block"},
+        {"under the spell", false, true, 50, 50, false, 1, 0, 0, ""},
+        {"fatal", false, false, 3, -1, false, 0, 1, 1, "hit fall"},
     };
     float x = 0.0f;
     for (const auto& c : cases) {
@@ -128,7 +129,9 @@ TEST_F(DamageChain, TheHeroBlocksCastsAndFalls) {
         f.fight->spell = c.spell;
         Weapon& striker = MakeStriker(Layers::EnemyWeapon, 4.0f);
         const int before = Splashes();
+        const size_t traced = trace.size();
         Strike(striker, *f.zone);
+        EXPECT_EQ(SoundsFrom(traced), c.sounds);
         EXPECT_EQ(f.health->HealthAmmount(), c.health);
         EXPECT_EQ(f.blockEffect->isPlaying(), c.blockEffect);
         EXPECT_EQ(Splashes() - before, c.splashes);

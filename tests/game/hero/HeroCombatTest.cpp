@@ -185,6 +185,9 @@ TEST_F(CombatTest, AFatalBlowVibratesThenTheHeroFallsAndTheBattleIsLost) {
     }();
     EXPECT_EQ(pulses, (std::vector<std::string>{"vibrate 30", "vibrate 40"}));
     EXPECT_EQ(CountLines("event OnBattleLose"), 1);
+    // The blow, the fall, and the battle's music giving way to the defeat.
+    EXPECT_EQ(SoundsFrom(0), "hit fall lose");
+    EXPECT_EQ(TimeOf("music off"), TimeOf("event OnBattleLose"));
     Strike(8.0f);
     EXPECT_EQ(Anim().TriggerCount(Names::Die), 1) << "dies once";
     EXPECT_TRUE(Manager().isLock);

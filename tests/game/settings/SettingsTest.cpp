@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include <algorithm>
+
 #include "content/UiKit.h"
 #include "settings/Sensetivety.h"
 #include "settings/SettingsController.h"
@@ -29,8 +31,10 @@ TEST_F(Settings, FreshInstallWritesNothingUntilTheMenuIsUsed) {
     Launch(2);
     RunFor(1.0);
     EXPECT_EQ(CountLines("save sensetivety"), 0);
+    EXPECT_EQ(CountLines("save isOffSound"), 0);
     ASSERT_TRUE(SettingsController::Instance);
     EXPECT_EQ(SettingsController::Instance.Get()->GetSensetivety(), assets.settings.sensitivity);
+    EXPECT_TRUE(engine->sound().on()) << "a fresh install has sound";
 }
 
 TEST_F(Settings, SliderSavesBothKeysOnEveryPhysicsStepWhileOpen) {
@@ -86,6 +90,42 @@ TEST_F(Settings, VibrationSwitchShowsItsLookAndSavesTheFlag) {
     EXPECT_TRUE(SettingsController::Instance.Get()->ISOffVibration());
     Click("VibrationOff");
     EXPECT_FALSE(store.LoadBool("isOffVibration", true));
+}
+
+// The sound switch: off, no click, no purchase, no music is heard, in this launch and the next;
+// its key is written on its own, and the vibration keys are left as they were.
+TEST_F(Settings, SoundSwitchSilencesEverythingAndIsKeptForTheNextLaunch) {
+    Launch(2);
+    Step(2);
+    EXPECT_EQ(CountLines("music camp"), 1);
+    OpenMenu();
+    Step();
+    EXPECT_EQ(CountLines("sound button"), 1) << "the menu's button clicks";
+    EXPECT_TRUE(Find("SoundOn")->activeSelf());
+    EXPECT_FALSE(Find("SoundOff")->activeSelf());
+    const size_t before = saves.size();
+    Click("SoundOn"); // the on look switches sound off
+    EXPECT_FALSE(Find("SoundOn")->activeSelf());
+    EXPECT_TRUE(Find("SoundOff")->activeSelf());
+    EXPECT_EQ(std::count(saves.begin() + static_cast<long>(before), saves.end(), "isOffSound bool true"), 1);
+    EXPECT_FALSE(engine->sound().on());
+    Click("VibrationOn");
+    Click("SettingsCloseButton");
+    Click("BuyButton");
+    EXPECT_TRUE(store.LoadBool("isOffVibration", false));
+    EXPECT_EQ(CountLines("sound "), 1) << "nothing after the switch";
+
+    trace.clear();
+    Launch(2);
+    Step(2);
+    EXPECT_FALSE(engine->sound().on());
+    EXPECT_EQ(CountLines("music"), 0);
+    OpenMenu();
+    Click("SoundOff");
+    EXPECT_FALSE(store.LoadBool("isOffSound", true));
+    EXPECT_TRUE(engine->sound().on());
+    EXPECT_EQ(CountLines("music camp"), 1) << "the camp's loop comes back with the sound";
+    EXPECT_EQ(CountLines("sound button"), 1) << "and the click that brought it";
 }
 
 // A settings window in a scene that has no SettingsController: every use of the missing
