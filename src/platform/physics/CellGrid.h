@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -111,6 +112,27 @@ struct CellRange {
         return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
     }
     bool operator==(const CellRange&) const = default;
+};
+
+// The bounds whose cells are a given range, in cell units: each face's coordinate over kCellSize
+// lies in [from, from + 1) of its cell. A placement that stays inside them keeps its cells and
+// spares the six floors. Not a number until set, so that nothing passes before then; a range
+// clamped at the edge of the grid simply never passes.
+struct CellSpan {
+    glm::vec3 lo{std::numeric_limits<float>::quiet_NaN()};
+    glm::vec3 hi{std::numeric_limits<float>::quiet_NaN()};
+
+    void Set(const CellRange& r) {
+        lo = glm::vec3(r.lo);
+        hi = glm::vec3(r.hi);
+    }
+    // The test CellOf makes, as the same product, without the conversion back to whole cells.
+    [[nodiscard]] bool Holds(const Aabb& box) const {
+        const glm::vec3 a = box.lo * (1.0f / kCellSize), b = box.hi * (1.0f / kCellSize);
+        return a.x >= lo.x && a.x < lo.x + 1.0f && a.y >= lo.y && a.y < lo.y + 1.0f && a.z >= lo.z &&
+               a.z < lo.z + 1.0f && b.x >= hi.x && b.x < hi.x + 1.0f && b.y >= hi.y && b.y < hi.y + 1.0f &&
+               b.z >= hi.z && b.z < hi.z + 1.0f;
+    }
 };
 
 inline int CellOf(float v) {

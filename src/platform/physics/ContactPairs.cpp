@@ -66,15 +66,32 @@ void WorldState::FindOverlaps() {
         movers.push_back(slot);
         ++broad.grids[v.Grid()].moved;
     }
-    found.clear();
-    for (std::uint32_t slot : movers) {
-        const int g = reg.volumes[slot].Grid();
+    // Every grid that a look below may read, from either side, is placed first.
+    for (int g = 0; g < kGridCount; ++g) {
+        if (broad.grids[g].members.empty()) continue;
+        ForEachPartnerGrid(g, [&](int other) {
+            if (broad.grids[g].moved == 0 && broad.grids[other].moved == 0) return;
+            if ((unplacedGrids >> g) & 1u) PlaceGrid(g);
+            if ((unplacedGrids >> other) & 1u) PlaceGrid(other);
+        });
+    }
+    // Which grids a mover of each grid looks at depends on the grids alone: judged once a step.
+    for (int g = 0; g < kGridCount; ++g) {
+        MoverLooks& plan = moverLooks[g];
+        plan.count = 0;
+        if (broad.grids[g].moved == 0) continue;
         ForEachPartnerGrid(g, [&](int other) {
             if (other == g)
-                LookFor(slot, other, Look::OwnGrid);
+                plan.looks[plan.count++] = {other, Look::OwnGrid};
             else if (LooksAt(g, other))
-                LookFor(slot, other, Look::Any);
+                plan.looks[plan.count++] = {other, Look::Any};
         });
+    }
+    found.clear();
+    for (std::uint32_t slot : movers) {
+        const MoverLooks& plan = moverLooks[reg.volumes[slot].Grid()];
+        for (int i = 0; i < plan.count; ++i)
+            LookFor(slot, plan.looks[i].grid, plan.looks[i].look);
     }
     for (int g = 0; g < kGridCount; ++g) {
         const Grid& grid = broad.grids[g];

@@ -68,7 +68,7 @@ void PhysicsSystem::FixedStep(float dt) {
     SyncColliders();
     world_.Step(dt);
     for (Collider* collider : colliders_)
-        collider->SyncFromBody();
+        if (collider->kind_ == BodyKind::Dynamic) collider->SyncFromBody();
     DeliverEvents();
 }
 
@@ -116,21 +116,30 @@ void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::
         NotifyObject(*ancestor, e, other, normal);
 }
 
-// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
-// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody.
-bool StayHasListener(const Collider& collider, bool trigger) {
-    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (trigger ? c->HearsTriggerStay() : c->HearsCollisionStay()) return true;
-    return false;
-}
-
 } // namespace
+
+// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
+// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody. The
+// answer holds until a component hears something (it may add components or move objects), so a
+// collider in many stays walks its ancestors once.
+bool PhysicsSystem::StayHasListener(Collider& collider, bool trigger) const {
+    if (collider.staysCheckedAt_ != deliveryEpoch_) {
+        collider.staysCheckedAt_ = deliveryEpoch_;
+        collider.staysHeard_ = 0;
+        for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+            for (const auto& c : o->components())
+                collider.staysHeard_ |= (c->HearsTriggerStay() ? Collider::kHearsTriggerStay : 0) |
+                                        (c->HearsCollisionStay() ? Collider::kHearsCollisionStay : 0);
+    }
+    return (collider.staysHeard_ & (trigger ? Collider::kHearsTriggerStay : Collider::kHearsCollisionStay)) !=
+           0;
+}
 
 void PhysicsSystem::DeliverEvents() {
     // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.
     delivering_.assign(world_.Events().begin(), world_.Events().end());
     inDelivery_ = true;
+    ++deliveryEpoch_;
     for (const ContactEvent& e : delivering_) {
         Collider* a = ColliderOfBody(e.a);
         Collider* b = ColliderOfBody(e.b);
@@ -141,6 +150,7 @@ void PhysicsSystem::DeliverEvents() {
             !StayHasListener(*b, e.trigger))
             continue;
         Handle<Collider> keepA(a), keepB(b);
+        ++deliveryEpoch_; // components hear this one: what they do may change who hears stays
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
     }

@@ -8,9 +8,12 @@ void TriggerGrid::Place(std::uint32_t slot) {
     Body& body = reg.bodies[slot];
     Volume& v = reg.volumes[slot];
     if (v.Is(kInGrid)) ++grids[v.Grid()].version;
+    // Most steps a volume moves within its cells.
+    if (body.cellSpan.Holds(v.bounds)) return;
     const CellRange range = CellsOf(v.bounds);
     if (range == body.cells) return;
     v.firstCell = range.lo;
+    body.cellSpan.Set(range);
     if (!v.Is(kInGrid)) {
         body.cells = range;
         return;
