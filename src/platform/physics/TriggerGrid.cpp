@@ -111,7 +111,7 @@ const std::vector<Grid::Edge>& TriggerGrid::MembersByX(const Grid& grid) const {
         const Volume& v = reg.volumes[slot];
         // Bounds that are not a number meet nothing, and would break the order.
         if (v.Is(kBig) || std::isnan(v.bounds.lo.x)) continue;
-        grid.byX.push_back({v.bounds.lo.x, slot});
+        grid.byX.push_back({v.bounds.lo.x, slot, v.bounds.hi.x, v.bounds.lo.z, v.bounds.hi.z});
         grid.widestX = std::max(grid.widestX, v.bounds.hi.x - v.bounds.lo.x);
     }
     std::sort(grid.byX.begin(), grid.byX.end(),

@@ -25,10 +25,13 @@ struct Grid {
     std::uint32_t version = 0; // changes whenever a member comes, goes or changes its bounds
 
     // The members kept in cells, by the low x of their bounds: a wide looker takes those in its
-    // x span instead of every member or every cell. Rebuilt when first asked after a change.
+    // x span instead of every member or every cell. Rebuilt when first asked after a change. The
+    // rest of the x and z extents ride along, so that most members beside the looker (the other
+    // army's front, far down the field) are passed over without a look at their volumes.
     struct Edge {
         float lo;
         std::uint32_t slot;
+        float hiX, loZ, hiZ;
     };
     mutable std::vector<Edge> byX;
     mutable float widestX = 0.0f;
@@ -47,6 +50,7 @@ public:
 
     // Calls visit(slot) once for every member of the grid that may meet `bounds`, whose cells are
     // `range`: the members in its cells, or those in its x span when fewer, in no fixed order.
+    // Some whose bounds miss `bounds` may be left out, never one whose bounds meet them.
     template <class F>
     void ForEachCandidate(int g, const CellRange& range, const Aabb& bounds, F&& visit) const {
         const Grid& grid = grids[g];
@@ -61,8 +65,10 @@ public:
             auto last = std::upper_bound(first, edges.end(), bounds.hi.x,
                                          [](float x, const Grid::Edge& e) { return x < e.lo; });
             if (last - first <= clipped.Count() * kEdgesPerCell) {
+                // The same tests as the visitors' bounds test, which would turn these away.
                 for (auto e = first; e != last; ++e)
-                    visit(e->slot);
+                    if (bounds.lo.x <= e->hiX && e->loZ <= bounds.hi.z && bounds.lo.z <= e->hiZ)
+                        visit(e->slot);
                 for (std::uint32_t slot : grid.big)
                     visit(slot);
                 return;
