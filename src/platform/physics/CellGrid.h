@@ -22,8 +22,9 @@ constexpr float kCellSize = 2.0f;
 // Volumes covering more cells than this are kept in one list per grid that every query visits.
 constexpr std::int64_t kMaxCellsPerVolume = 512;
 // A query over more than one cell walks the x-sorted members in its x span instead, when they
-// are at most this many per cell it would look up (a lookup costs a hash and a miss or two).
-constexpr std::int64_t kEdgesPerCell = 4;
+// are at most this many per cell it would look up: a lookup costs a hash, a miss or two and a
+// look at each volume listed, a member in the span four comparisons of extents it carries.
+constexpr std::int64_t kEdgesPerCell = 24;
 // Cell coordinates are clamped to +-kCellLimit so that a cell key fits 19 bits per axis.
 constexpr int kCellLimit = (1 << 18) - 1;
 constexpr int kGridCount = PhysicsWorld::kLayerCount * 2; // per layer: solids, triggers
