@@ -116,10 +116,17 @@ void WorldState::CollectTriggerEvents() {
     current.resize(carried.size() + found.size());
     std::merge(carried.begin(), carried.end(), found.begin(), found.end(), current.begin());
 
-    triggerEvents.clear();
-    Diff(overlaps, current, [this](ContactEvent::Phase phase, const Pair& p) {
-        triggerEvents.push_back({p.key, {phase, IdOf(p.slotA), IdOf(p.slotB), true, glm::vec3(0.0f)}});
+    // The step's events in pair order: trigger and contact pairs never coincide, so the contact
+    // events (already collected) go in before the first trigger event with a larger pair.
+    events.clear();
+    std::size_t c = 0;
+    Diff(overlaps, current, [this, &c](ContactEvent::Phase phase, const Pair& p) {
+        while (c < contactEvents.size() && contactEvents[c].key < p.key)
+            events.push_back(contactEvents[c++].event);
+        events.push_back({phase, IdOf(p.slotA), IdOf(p.slotB), true, glm::vec3(0.0f)});
     });
+    for (; c < contactEvents.size(); ++c)
+        events.push_back(contactEvents[c].event);
     overlaps.swap(current);
 }
 
@@ -177,17 +184,6 @@ void WorldState::CollectContactEvents() {
         ++reg.bodies[p.slotB].contacts;
     }
     contacts.swap(current);
-}
-
-// Trigger and contact pairs never coincide: one merge puts both in pair order.
-void WorldState::MergeEvents() {
-    events.clear();
-    std::size_t t = 0, c = 0;
-    while (t < triggerEvents.size() || c < contactEvents.size()) {
-        const bool contact = t == triggerEvents.size() ||
-                             (c < contactEvents.size() && contactEvents[c].key < triggerEvents[t].key);
-        events.push_back(contact ? contactEvents[c++].event : triggerEvents[t++].event);
-    }
 }
 
 } // namespace Platform::PhysicsDetail

@@ -106,9 +106,9 @@ void WorldState::Step(float dt) {
     } else {
         FlushAabbs(false);
     }
-    CollectTriggerEvents();
+    // Contacts first: the trigger events are merged with them as they come.
     CollectContactEvents();
-    MergeEvents();
+    CollectTriggerEvents();
     moved.clear();
     layersChanged = false;
 }

@@ -59,6 +59,7 @@ struct WorldState {
     // to read its grid, so hit boxes that no weapon can reach this step cost no placement.
     std::array<std::vector<std::uint32_t>, kGridCount> unplaced;
     std::uint64_t unplacedGrids = 0; // bit per grid whose list above is not empty
+    static_assert(kGridCount <= 64);
     bool layersChanged = false;
 
     std::vector<Pair> overlaps;    // trigger overlaps after the last step, sorted
@@ -68,7 +69,7 @@ struct WorldState {
     std::vector<std::uint32_t> movers;
     std::vector<Pair> carried, found, current;
     std::vector<Contact> currentContacts;
-    std::vector<KeyedEvent> triggerEvents, contactEvents;
+    std::vector<KeyedEvent> contactEvents;
     PairSorter sorter;
 
     WorldState();
@@ -128,11 +129,12 @@ struct WorldState {
     void PlaceGrid(int g);
     // Before a query reads the grids of these layers, solids and (when asked) triggers.
     void PlaceLayers(std::uint32_t layerMask, bool triggers) {
-        std::uint64_t grids = unplacedGrids;
+        constexpr std::uint64_t kSolidGrids = 0x5555555555555555ull; // even grids: solids
+        std::uint64_t grids = unplacedGrids & (triggers ? ~std::uint64_t(0) : kSolidGrids);
         while (grids) {
             const int g = std::countr_zero(grids);
             grids &= grids - 1;
-            if (((layerMask >> (g / 2)) & 1u) && (triggers || (g & 1) == 0)) PlaceGrid(g);
+            if ((layerMask >> (g / 2)) & 1u) PlaceGrid(g);
         }
     }
     void MarkMoved(std::uint32_t slot, std::uint32_t stamp) {
@@ -179,7 +181,6 @@ struct WorldState {
     void FindOverlaps();
     void CollectTriggerEvents();
     void CollectContactEvents();
-    void MergeEvents();
     template <class F> void ForEachPartnerGrid(int g, F&& f) const {
         for (int trigger = 1; trigger >= 0; --trigger) {
             std::uint32_t layers = PartnerLayers(g, trigger);
