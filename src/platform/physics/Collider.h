@@ -45,8 +45,8 @@ private:
     BodyKind kind_ = BodyKind::None;
     Handle<Rigidbody> madeFor_; // the rigid body the physics body was made for, if any
     bool bodyEnabled_ = true;
-    // Whether anything on its object or above hears stays, as the physics system found at its
-    // delivery epoch staysCheckedAt_.
+    // Whether anything on its object or above hears stays, as the physics system found when the
+    // scene's hierarchy stamp was staysCheckedAt_.
     static constexpr std::uint8_t kHearsTriggerStay = 1, kHearsCollisionStay = 2;
     std::uint32_t staysCheckedAt_ = 0;
     std::uint8_t staysHeard_ = 0;

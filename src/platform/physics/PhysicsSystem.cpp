@@ -120,11 +120,13 @@ void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::
 
 // Whether a stay could reach anyone: a component of the collider's object or of an ancestor
 // (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody. The
-// answer holds until a component hears something (it may add components or move objects), so a
-// collider in many stays walks its ancestors once.
+// answer holds until a component is added or an object changes parents, so a collider in stays
+// step after step walks its ancestors once. (A component gone since only makes a stay go to
+// the objects, which pass it by.)
 bool PhysicsSystem::StayHasListener(Collider& collider, bool trigger) const {
-    if (collider.staysCheckedAt_ != deliveryEpoch_) {
-        collider.staysCheckedAt_ = deliveryEpoch_;
+    const std::uint32_t stamp = scene_.HierarchyStamp();
+    if (collider.staysCheckedAt_ != stamp) {
+        collider.staysCheckedAt_ = stamp;
         collider.staysHeard_ = 0;
         for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
             for (const auto& c : o->components())
@@ -139,7 +141,6 @@ void PhysicsSystem::DeliverEvents() {
     // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.
     delivering_.assign(world_.Events().begin(), world_.Events().end());
     inDelivery_ = true;
-    ++deliveryEpoch_;
     for (const ContactEvent& e : delivering_) {
         Collider* a = ColliderOfBody(e.a);
         Collider* b = ColliderOfBody(e.b);
@@ -150,7 +151,6 @@ void PhysicsSystem::DeliverEvents() {
             !StayHasListener(*b, e.trigger))
             continue;
         Handle<Collider> keepA(a), keepB(b);
-        ++deliveryEpoch_; // components hear this one: what they do may change who hears stays
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
     }

@@ -54,9 +54,6 @@ private:
     std::uint32_t syncedAt_ = 0; // the pose array's mark at the last sync
     std::vector<ContactEvent> delivering_;
     bool inDelivery_ = false; // components are hearing the step's events
-    // Moves on whenever components may have changed while events are delivered: a collider's
-    // cached answer to who hears its stays holds while it matches.
-    std::uint32_t deliveryEpoch_ = 0;
 };
 
 } // namespace Platform
