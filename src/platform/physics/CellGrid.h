@@ -120,19 +120,28 @@ struct CellRange {
 // spares the six floors. Not a number until set, so that nothing passes before then; a range
 // clamped at the edge of the grid simply never passes.
 struct CellSpan {
-    glm::vec3 lo{std::numeric_limits<float>::quiet_NaN()};
-    glm::vec3 hi{std::numeric_limits<float>::quiet_NaN()};
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    // Per axis: the low face from lo to loEnd, the high face from hi to hiEnd.
+    float lo[3] = {kNone, kNone, kNone}, loEnd[3] = {kNone, kNone, kNone};
+    float hi[3] = {kNone, kNone, kNone}, hiEnd[3] = {kNone, kNone, kNone};
 
     void Set(const CellRange& r) {
-        lo = glm::vec3(r.lo);
-        hi = glm::vec3(r.hi);
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = static_cast<float>(r.lo[i]);
+            loEnd[i] = lo[i] + 1.0f;
+            hi[i] = static_cast<float>(r.hi[i]);
+            hiEnd[i] = hi[i] + 1.0f;
+        }
     }
-    // The test CellOf makes, as the same product, without the conversion back to whole cells.
+    // The test CellOf makes, as the same product, without the conversion back to whole cells;
+    // every comparison is made, which costs less than a branch each.
     [[nodiscard]] bool Holds(const Aabb& box) const {
-        const glm::vec3 a = box.lo * (1.0f / kCellSize), b = box.hi * (1.0f / kCellSize);
-        return a.x >= lo.x && a.x < lo.x + 1.0f && a.y >= lo.y && a.y < lo.y + 1.0f && a.z >= lo.z &&
-               a.z < lo.z + 1.0f && b.x >= hi.x && b.x < hi.x + 1.0f && b.y >= hi.y && b.y < hi.y + 1.0f &&
-               b.z >= hi.z && b.z < hi.z + 1.0f;
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            const float a = box.lo[i] * (1.0f / kCellSize), b = box.hi[i] * (1.0f / kCellSize);
+            inside &= (a >= lo[i]) & (a < loEnd[i]) & (b >= hi[i]) & (b < hiEnd[i]);
+        }
+        return inside;
     }
 };
 

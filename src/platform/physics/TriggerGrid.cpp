@@ -4,12 +4,9 @@
 
 namespace Platform::PhysicsDetail {
 
-void TriggerGrid::Place(std::uint32_t slot) {
+void TriggerGrid::ChangeCells(std::uint32_t slot) {
     Body& body = reg.bodies[slot];
     Volume& v = reg.volumes[slot];
-    if (v.Is(kInGrid)) ++grids[v.Grid()].version;
-    // Most steps a volume moves within its cells.
-    if (body.cellSpan.Holds(v.bounds)) return;
     const CellRange range = CellsOf(v.bounds);
     if (range == body.cells) return;
     v.firstCell = range.lo;
@@ -79,6 +76,7 @@ void TriggerGrid::Enter(std::uint32_t slot) {
     if (v.Is(kInGrid)) return;
     Grid& grid = grids[v.Grid()];
     ++grid.version;
+    ++grid.roster;
     reg.bodies[slot].member = static_cast<std::uint32_t>(grid.members.size());
     grid.members.push_back(slot);
     layersWithMembers[v.Is(kTrigger)] |= 1u << v.layer;
@@ -92,6 +90,7 @@ void TriggerGrid::Leave(std::uint32_t slot) {
     RemoveFromCells(slot);
     Grid& grid = grids[v.Grid()];
     ++grid.version;
+    ++grid.roster;
     const std::uint32_t at = reg.bodies[slot].member;
     grid.members[at] = grid.members.back();
     reg.bodies[grid.members[at]].member = at;
@@ -105,6 +104,7 @@ void TriggerGrid::Leave(std::uint32_t slot) {
 
 const std::vector<Grid::Edge>& TriggerGrid::MembersByX(const Grid& grid) const {
     if (grid.byXVersion == grid.version) return grid.byX;
+    if (grid.byXComplete && grid.byXRoster == grid.roster && RefreshByX(grid)) return grid.byX;
     grid.byX.clear();
     grid.widestX = 0.0f;
     for (std::uint32_t slot : grid.members) {
@@ -117,7 +117,32 @@ const std::vector<Grid::Edge>& TriggerGrid::MembersByX(const Grid& grid) const {
     std::sort(grid.byX.begin(), grid.byX.end(),
               [](const Grid::Edge& a, const Grid::Edge& b) { return a.lo < b.lo; });
     grid.byXVersion = grid.version;
+    grid.byXRoster = grid.roster;
+    grid.byXComplete = grid.byX.size() == grid.members.size();
     return grid.byX;
+}
+
+// The same members with new bounds: their extents are read again in the last order, which a
+// step of small moves leaves nearly right, so an insertion sort puts it right. False when a
+// member no longer belongs in the list (grown big, or its bounds not a number).
+bool TriggerGrid::RefreshByX(const Grid& grid) const {
+    float widest = 0.0f;
+    for (Grid::Edge& e : grid.byX) {
+        const Volume& v = reg.volumes[e.slot];
+        if (v.Is(kBig) || std::isnan(v.bounds.lo.x)) return false;
+        e = {v.bounds.lo.x, e.slot, v.bounds.hi.x, v.bounds.lo.z, v.bounds.hi.z};
+        widest = std::max(widest, v.bounds.hi.x - v.bounds.lo.x);
+    }
+    for (std::size_t i = 1; i < grid.byX.size(); ++i) {
+        const Grid::Edge e = grid.byX[i];
+        std::size_t j = i;
+        for (; j > 0 && e.lo < grid.byX[j - 1].lo; --j)
+            grid.byX[j] = grid.byX[j - 1];
+        grid.byX[j] = e;
+    }
+    grid.widestX = widest;
+    grid.byXVersion = grid.version;
+    return true;
 }
 
 } // namespace Platform::PhysicsDetail

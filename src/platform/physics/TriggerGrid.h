@@ -23,6 +23,7 @@ struct Grid {
     CellRange occupied;
     std::uint32_t moved = 0;   // members that moved in the step running
     std::uint32_t version = 0; // changes whenever a member comes, goes or changes its bounds
+    std::uint32_t roster = 0;  // changes whenever a member comes or goes
 
     // The members kept in cells, by the low x of their bounds: a wide looker takes those in its
     // x span instead of every member or every cell. Rebuilt when first asked after a change. The
@@ -36,6 +37,8 @@ struct Grid {
     mutable std::vector<Edge> byX;
     mutable float widestX = 0.0f;
     mutable std::uint32_t byXVersion = ~0u;
+    mutable std::uint32_t byXRoster = 0; // the roster byX lists, when it lists every member
+    mutable bool byXComplete = false;
 };
 
 class TriggerGrid {
@@ -43,7 +46,12 @@ public:
     explicit TriggerGrid(Registry& registry) : reg(registry) {}
 
     // Keeps the body's cells in step with its bounds, just placed.
-    void Place(std::uint32_t slot);
+    void Place(std::uint32_t slot) {
+        const Volume& v = reg.volumes[slot];
+        if (v.Is(kInGrid)) ++grids[v.Grid()].version;
+        // Most placements stay inside the cells they had.
+        if (!reg.bodies[slot].cellSpan.Holds(v.bounds)) ChangeCells(slot);
+    }
     void Enter(std::uint32_t slot);
     void Leave(std::uint32_t slot);
     const std::vector<Grid::Edge>& MembersByX(const Grid& grid) const;
@@ -122,6 +130,8 @@ public:
     CellTable cells;
 
 private:
+    void ChangeCells(std::uint32_t slot);
+    bool RefreshByX(const Grid& grid) const;
     void AddToCells(std::uint32_t slot);
     void RemoveFromCells(std::uint32_t slot);
 };
