@@ -123,8 +123,9 @@ const std::vector<Grid::Edge>& TriggerGrid::MembersByX(const Grid& grid) const {
 }
 
 // The same members with new bounds: their extents are read again in the last order, which a
-// step of small moves leaves nearly right, so an insertion sort puts it right. False when a
-// member no longer belongs in the list (grown big, or its bounds not a number).
+// step of small moves leaves nearly right, so an insertion sort puts it right (a full sort takes
+// over when it turns out far from right). False when a member no longer belongs in the list
+// (grown big, or its bounds not a number).
 bool TriggerGrid::RefreshByX(const Grid& grid) const {
     float widest = 0.0f;
     for (Grid::Edge& e : grid.byX) {
@@ -133,12 +134,20 @@ bool TriggerGrid::RefreshByX(const Grid& grid) const {
         e = {v.bounds.lo.x, e.slot, v.bounds.hi.x, v.bounds.lo.z, v.bounds.hi.z};
         widest = std::max(widest, v.bounds.hi.x - v.bounds.lo.x);
     }
+    const auto byLo = [](const Grid::Edge& a, const Grid::Edge& b) { return a.lo < b.lo; };
+    std::size_t shifted = 0;
+    const std::size_t enough = 4 * grid.byX.size();
     for (std::size_t i = 1; i < grid.byX.size(); ++i) {
         const Grid::Edge e = grid.byX[i];
         std::size_t j = i;
-        for (; j > 0 && e.lo < grid.byX[j - 1].lo; --j)
+        for (; j > 0 && byLo(e, grid.byX[j - 1]); --j)
             grid.byX[j] = grid.byX[j - 1];
         grid.byX[j] = e;
+        shifted += i - j;
+        if (shifted > enough) {
+            std::sort(grid.byX.begin(), grid.byX.end(), byLo);
+            break;
+        }
     }
     grid.widestX = widest;
     grid.byXVersion = grid.version;
