@@ -51,12 +51,14 @@ struct Body {
     std::unique_ptr<btCollisionShape> btShape; // also for triggers: ray and sphere casts use it
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
     CellRange cells;                           // the cells its bounds cover
+    CellSpan cellSpan;                         // the same cells, to tell cheaply that they still hold
     std::uint32_t member = 0;                  // index in its grid's member list
     std::uint32_t bigIndex = 0;                // index in its grid's big list
     std::uint32_t dynamicIndex = 0;            // index in the list of dynamic bodies
     std::uint32_t processedStamp = 0;
     std::uint32_t contacts = 0; // solid contacts after the last step
     bool awaitingAabb = false;  // Bullet's bounds lag behind a SetPose
+    bool unplaced = false;      // its shape, bounds and cells lag behind a SetPose (no Bullet body)
 
     [[nodiscard]] bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
     [[nodiscard]] bool HasRigidBody() const {

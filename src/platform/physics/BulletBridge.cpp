@@ -68,6 +68,7 @@ void WorldState::ApplyKind(std::uint32_t slot) {
 }
 
 void WorldState::CreateRigid(std::uint32_t slot) {
+    PlaceNow(slot); // a trigger that starts to fall starts where it was last put
     Body& body = reg.bodies[slot];
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.btShape.get());
     info.m_startWorldTransform = BulletPose(slot);

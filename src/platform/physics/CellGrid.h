@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -21,8 +22,9 @@ constexpr float kCellSize = 2.0f;
 // Volumes covering more cells than this are kept in one list per grid that every query visits.
 constexpr std::int64_t kMaxCellsPerVolume = 512;
 // A query over more than one cell walks the x-sorted members in its x span instead, when they
-// are at most this many per cell it would look up (a lookup costs a hash and a miss or two).
-constexpr std::int64_t kEdgesPerCell = 4;
+// are at most this many per cell it would look up: a lookup costs a hash, a miss or two and a
+// look at each volume listed, a member in the span four comparisons of extents it carries.
+constexpr std::int64_t kEdgesPerCell = 24;
 // Cell coordinates are clamped to +-kCellLimit so that a cell key fits 19 bits per axis.
 constexpr int kCellLimit = (1 << 18) - 1;
 constexpr int kGridCount = PhysicsWorld::kLayerCount * 2; // per layer: solids, triggers
@@ -111,6 +113,36 @@ struct CellRange {
         return c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z;
     }
     bool operator==(const CellRange&) const = default;
+};
+
+// The bounds whose cells are a given range, in cell units: each face's coordinate over kCellSize
+// lies in [from, from + 1) of its cell. A placement that stays inside them keeps its cells and
+// spares the six floors. Not a number until set, so that nothing passes before then; a range
+// clamped at the edge of the grid simply never passes.
+struct CellSpan {
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    // Per axis: the low face from lo to loEnd, the high face from hi to hiEnd.
+    float lo[3] = {kNone, kNone, kNone}, loEnd[3] = {kNone, kNone, kNone};
+    float hi[3] = {kNone, kNone, kNone}, hiEnd[3] = {kNone, kNone, kNone};
+
+    void Set(const CellRange& r) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = static_cast<float>(r.lo[i]);
+            loEnd[i] = lo[i] + 1.0f;
+            hi[i] = static_cast<float>(r.hi[i]);
+            hiEnd[i] = hi[i] + 1.0f;
+        }
+    }
+    // The test CellOf makes, as the same product, without the conversion back to whole cells;
+    // every comparison is made, which costs less than a branch each.
+    [[nodiscard]] bool Holds(const Aabb& box) const {
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            const float a = box.lo[i] * (1.0f / kCellSize), b = box.hi[i] * (1.0f / kCellSize);
+            inside &= (a >= lo[i]) & (a < loEnd[i]) & (b >= hi[i]) & (b < hiEnd[i]);
+        }
+        return inside;
+    }
 };
 
 inline int CellOf(float v) {

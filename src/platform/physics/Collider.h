@@ -6,6 +6,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+
 namespace Platform {
 
 class Rigidbody;
@@ -43,6 +45,11 @@ private:
     BodyKind kind_ = BodyKind::None;
     Handle<Rigidbody> madeFor_; // the rigid body the physics body was made for, if any
     bool bodyEnabled_ = true;
+    // Whether anything on its object or above hears stays, as the physics system found when the
+    // scene's hierarchy stamp was staysCheckedAt_.
+    static constexpr std::uint8_t kHearsTriggerStay = 1, kHearsCollisionStay = 2;
+    std::uint32_t staysCheckedAt_ = 0;
+    std::uint8_t staysHeard_ = 0;
     glm::vec3 lastPosition_{0.0f}, lastScale_{1.0f};
     glm::quat lastRotation_{1, 0, 0, 0};
 };

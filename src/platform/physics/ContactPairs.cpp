@@ -66,15 +66,32 @@ void WorldState::FindOverlaps() {
         movers.push_back(slot);
         ++broad.grids[v.Grid()].moved;
     }
-    found.clear();
-    for (std::uint32_t slot : movers) {
-        const int g = reg.volumes[slot].Grid();
+    // Every grid that a look below may read, from either side, is placed first.
+    for (int g = 0; g < kGridCount; ++g) {
+        if (broad.grids[g].members.empty()) continue;
+        ForEachPartnerGrid(g, [&](int other) {
+            if (broad.grids[g].moved == 0 && broad.grids[other].moved == 0) return;
+            if ((unplacedGrids >> g) & 1u) PlaceGrid(g);
+            if ((unplacedGrids >> other) & 1u) PlaceGrid(other);
+        });
+    }
+    // Which grids a mover of each grid looks at depends on the grids alone: judged once a step.
+    for (int g = 0; g < kGridCount; ++g) {
+        MoverLooks& plan = moverLooks[g];
+        plan.count = 0;
+        if (broad.grids[g].moved == 0) continue;
         ForEachPartnerGrid(g, [&](int other) {
             if (other == g)
-                LookFor(slot, other, Look::OwnGrid);
+                plan.looks[plan.count++] = {other, Look::OwnGrid};
             else if (LooksAt(g, other))
-                LookFor(slot, other, Look::Any);
+                plan.looks[plan.count++] = {other, Look::Any};
         });
+    }
+    found.clear();
+    for (std::uint32_t slot : movers) {
+        const MoverLooks& plan = moverLooks[reg.volumes[slot].Grid()];
+        for (int i = 0; i < plan.count; ++i)
+            LookFor(slot, plan.looks[i].grid, plan.looks[i].look);
     }
     for (int g = 0; g < kGridCount; ++g) {
         const Grid& grid = broad.grids[g];
@@ -99,10 +116,17 @@ void WorldState::CollectTriggerEvents() {
     current.resize(carried.size() + found.size());
     std::merge(carried.begin(), carried.end(), found.begin(), found.end(), current.begin());
 
-    triggerEvents.clear();
-    Diff(overlaps, current, [this](ContactEvent::Phase phase, const Pair& p) {
-        triggerEvents.push_back({p.key, {phase, IdOf(p.slotA), IdOf(p.slotB), true, glm::vec3(0.0f)}});
+    // The step's events in pair order: trigger and contact pairs never coincide, so the contact
+    // events (already collected) go in before the first trigger event with a larger pair.
+    events.clear();
+    std::size_t c = 0;
+    Diff(overlaps, current, [this, &c](ContactEvent::Phase phase, const Pair& p) {
+        while (c < contactEvents.size() && contactEvents[c].key < p.key)
+            events.push_back(contactEvents[c++].event);
+        events.push_back({phase, IdOf(p.slotA), IdOf(p.slotB), true, glm::vec3(0.0f)});
     });
+    for (; c < contactEvents.size(); ++c)
+        events.push_back(contactEvents[c].event);
     overlaps.swap(current);
 }
 
@@ -160,17 +184,6 @@ void WorldState::CollectContactEvents() {
         ++reg.bodies[p.slotB].contacts;
     }
     contacts.swap(current);
-}
-
-// Trigger and contact pairs never coincide: one merge puts both in pair order.
-void WorldState::MergeEvents() {
-    events.clear();
-    std::size_t t = 0, c = 0;
-    while (t < triggerEvents.size() || c < contactEvents.size()) {
-        const bool contact = t == triggerEvents.size() ||
-                             (c < contactEvents.size() && contactEvents[c].key < triggerEvents[t].key);
-        events.push_back(contact ? contactEvents[c++].event : triggerEvents[t++].event);
-    }
 }
 
 } // namespace Platform::PhysicsDetail

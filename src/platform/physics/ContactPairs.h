@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -46,8 +47,8 @@ inline Pair MakePair(std::uint32_t x, std::uint32_t slotX, std::uint32_t y, std:
     return {(std::uint64_t(x) << 32) | y, slotX, slotY};
 }
 
-// Sorts pairs by key: a radix sort over the bits the orders use (11 at a time), as a step finds tens
-// of thousands of pairs in a big battle.
+// Sorts pairs by key: a radix sort over the bits the orders use (at most 12 at a time, as few
+// passes as that allows), as a step finds tens of thousands of pairs in a big battle.
 class PairSorter {
 public:
     void Sort(std::vector<Pair>& pairs, std::uint32_t largestOrder) {
@@ -56,30 +57,32 @@ public:
             return;
         }
         const int idBits = std::max(1, static_cast<int>(std::bit_width(largestOrder)));
-        const int passes = (2 * idBits + kDigitBits - 1) / kDigitBits;
+        const int passes = (2 * idBits + kMaxDigitBits - 1) / kMaxDigitBits;
+        const int digitBits = (2 * idBits + passes - 1) / passes;
+        const std::uint64_t digitMask = (std::uint64_t(1) << digitBits) - 1;
+        const auto counts = count_.begin() + (std::ptrdiff_t(1) << digitBits);
         auto packed = [idBits](const Pair& p) { return (std::uint64_t(p.a()) << idBits) | p.b(); };
         buffer_.resize(pairs.size());
         std::vector<Pair>* from = &pairs;
         std::vector<Pair>* to = &buffer_;
         for (int pass = 0; pass < passes; ++pass) {
-            const int shift = pass * kDigitBits;
-            count_.fill(0);
+            const int shift = pass * digitBits;
+            std::fill(count_.begin(), counts, 0u);
             for (const Pair& p : *from)
-                ++count_[(packed(p) >> shift) & kDigitMask];
+                ++count_[(packed(p) >> shift) & digitMask];
             std::uint32_t sum = 0;
-            for (std::uint32_t& c : count_)
-                sum += std::exchange(c, sum);
+            for (auto c = count_.begin(); c != counts; ++c)
+                sum += std::exchange(*c, sum);
             for (const Pair& p : *from)
-                (*to)[count_[(packed(p) >> shift) & kDigitMask]++] = p;
+                (*to)[count_[(packed(p) >> shift) & digitMask]++] = p;
             std::swap(from, to);
         }
         if (from != &pairs) pairs.swap(buffer_);
     }
 
 private:
-    static constexpr int kDigitBits = 11;
-    static constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
-    std::array<std::uint32_t, 1u << kDigitBits> count_{};
+    static constexpr int kMaxDigitBits = 12;
+    std::array<std::uint32_t, 1u << kMaxDigitBits> count_{};
     std::vector<Pair> buffer_;
 };
 

@@ -68,6 +68,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     w.world.rayTest(from, to, callback);
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_collisionObject) : -1;
     if (hitTriggers) {
+        w.PlaceLayers(layerMask, true);
         const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
         best =
             ClosestTrigger(w, layerMask, origin, delta, 0.0f, callback, best,
@@ -80,12 +81,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
 bool PhysicsWorld::AnyOverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                     bool hitTriggers) const {
+    impl_->PlaceLayers(layerMask, hitTriggers);
     return impl_->broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers,
                                              [](std::uint32_t) { return true; });
 }
 
 std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                                                 bool hitTriggers) const {
+    impl_->PlaceLayers(layerMask, hitTriggers);
     const Impl& w = *impl_;
     std::vector<std::uint32_t> slots;
     w.broad.ForEachSphereOverlap(center, radius, layerMask, hitTriggers, [&](std::uint32_t slot) {
@@ -120,6 +123,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, g
     w.world.convexSweepTest(&sphere, sweepFrom, sweepTo, callback);
     int best = callback.hasHit() ? Registry::SlotOf(callback.m_hitCollisionObject) : -1;
     if (hitTriggers) {
+        w.PlaceLayers(layerMask, true);
         // Bullet's own sweep against each candidate, as the world's sweep does for solids.
         best =
             ClosestTrigger(w, layerMask, origin, delta, radius, callback, best,

@@ -68,7 +68,7 @@ void PhysicsSystem::FixedStep(float dt) {
     SyncColliders();
     world_.Step(dt);
     for (Collider* collider : colliders_)
-        collider->SyncFromBody();
+        if (collider->kind_ == BodyKind::Dynamic) collider->SyncFromBody();
     DeliverEvents();
 }
 
@@ -116,16 +116,26 @@ void Deliver(Collider& self, Collider& other, const ContactEvent& e, const glm::
         NotifyObject(*ancestor, e, other, normal);
 }
 
-// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
-// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody.
-bool StayHasListener(const Collider& collider, bool trigger) {
-    for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
-        for (const auto& c : o->components())
-            if (trigger ? c->HearsTriggerStay() : c->HearsCollisionStay()) return true;
-    return false;
-}
-
 } // namespace
+
+// Whether a stay could reach anyone: a component of the collider's object or of an ancestor
+// (the body's object is one) whose class hears stays. Most stays in a crowd reach nobody. The
+// answer holds until a component is added or an object changes parents, so a collider in stays
+// step after step walks its ancestors once. (A component gone since only makes a stay go to
+// the objects, which pass it by.)
+bool PhysicsSystem::StayHasListener(Collider& collider, bool trigger) const {
+    const std::uint32_t stamp = scene_.HierarchyStamp();
+    if (collider.staysCheckedAt_ != stamp) {
+        collider.staysCheckedAt_ = stamp;
+        collider.staysHeard_ = 0;
+        for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+            for (const auto& c : o->components())
+                collider.staysHeard_ |= (c->HearsTriggerStay() ? Collider::kHearsTriggerStay : 0) |
+                                        (c->HearsCollisionStay() ? Collider::kHearsCollisionStay : 0);
+    }
+    return (collider.staysHeard_ & (trigger ? Collider::kHearsTriggerStay : Collider::kHearsCollisionStay)) !=
+           0;
+}
 
 void PhysicsSystem::DeliverEvents() {
     // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.

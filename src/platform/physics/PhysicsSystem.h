@@ -40,6 +40,7 @@ private:
     // The collider was enabled or disabled: it is synced at the next sync whatever its pose.
     void Recheck(const Collider& collider);
     void DeliverEvents();
+    bool StayHasListener(Collider& collider, bool trigger) const;
 
     Scene& scene_;
     PhysicsLayers layers_;

@@ -93,6 +93,8 @@ std::string PhysicsWorld::Validate() const {
             if (body.rigid->getUserIndex() != static_cast<int>(slot))
                 problems.Add("slot ", slot, ": Bullet body names slot ", body.rigid->getUserIndex());
         }
+        if (body.cellSpan.Holds(v.bounds) && CellsOf(v.bounds) != body.cells)
+            problems.Add("slot ", slot, ": its cell span passes bounds outside its cells");
         if (v.Is(kInGrid) != v.Is(kEnabled))
             problems.Add("slot ", slot, ": enabled but not in its grid, or back");
         if (!v.Is(kInGrid)) {
@@ -137,6 +139,20 @@ std::string PhysicsWorld::Validate() const {
     }
     if (w.broad.cells.Entries() != cellEntries)
         problems.Add("the cells hold ", w.broad.cells.Entries(), " entries, the bodies cover ", cellEntries);
+
+    // A volume placed later is listed for it, and only one outside Bullet waits.
+    for (int g = 0; g < kGridCount; ++g)
+        if (((w.unplacedGrids >> g) & 1u) != (w.unplaced[g].empty() ? 0u : 1u))
+            problems.Add("grid ", g, ": its bit disagrees with its list of volumes to place");
+    for (std::uint32_t slot = 0; slot < n; ++slot) {
+        const Body& body = reg.bodies[slot];
+        if (!body.unplaced) continue;
+        if (reg.volumes[slot].order == 0 || body.rigid)
+            problems.Add("slot ", slot, " waits to be placed, but is free or in Bullet");
+        const std::vector<std::uint32_t>& list = w.unplaced[reg.volumes[slot].Grid()];
+        if (std::find(list.begin(), list.end(), slot) == list.end())
+            problems.Add("slot ", slot, " waits to be placed, but its grid does not list it");
+    }
 
     std::size_t dynamics = 0;
     for (std::uint32_t slot = 0; slot < n; ++slot)

@@ -75,6 +75,14 @@ void WorldState::UpdatePlacement(std::uint32_t slot) {
     shape.center = offset == glm::vec3(0.0f) ? body.position : body.position + shape.axes * offset;
     v.bounds = BoundsOf(shape);
     broad.Place(slot);
+    body.unplaced = false;
+}
+
+void WorldState::PlaceGrid(int g) {
+    for (std::uint32_t slot : unplaced[g])
+        PlaceNow(slot);
+    unplaced[g].clear();
+    unplacedGrids &= ~(std::uint64_t(1) << g);
 }
 
 void WorldState::SetVolumeKind(std::uint32_t slot) {
@@ -98,9 +106,9 @@ void WorldState::Step(float dt) {
     } else {
         FlushAabbs(false);
     }
-    CollectTriggerEvents();
+    // Contacts first: the trigger events are merged with them as they come.
     CollectContactEvents();
-    MergeEvents();
+    CollectTriggerEvents();
     moved.clear();
     layersChanged = false;
 }
@@ -179,6 +187,7 @@ void PhysicsWorld::Remove(BodyId id) {
     body.rigid.reset();
     body.btShape.reset();
     body.awaitingAabb = false;
+    body.unplaced = false;
     Volume& v = w.reg.volumes[slot];
     v.order = 0;
     v.flags = 0;
@@ -233,9 +242,13 @@ void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
     Body& body = w.reg.bodies[slot];
     body.position = position;
     body.rotation = Normalized(rotation);
+    if (!body.rigid) {
+        w.DeferPlacement(slot);
+        w.MarkMoved(slot, w.PendingStamp());
+        return;
+    }
     w.UpdatePlacement(slot);
     w.MarkMoved(slot, w.PendingStamp());
-    if (!body.rigid) return;
     btRigidBody& rigid = *body.rigid;
     const btTransform pose = w.BulletPose(slot);
     rigid.setWorldTransform(pose);

@@ -140,24 +140,6 @@ bool BoxesOverlap(const WorldShape& x, const WorldShape& y) {
 
 } // namespace
 
-Aabb BoundsOf(const WorldShape& s) {
-    glm::vec3 extent(0.0f);
-    switch (s.kind) {
-    case ShapeKind::Box: {
-        const glm::mat3 a(glm::abs(s.axes[0]), glm::abs(s.axes[1]), glm::abs(s.axes[2]));
-        extent = a * s.half;
-        break;
-    }
-    case ShapeKind::Sphere:
-        extent = glm::vec3(s.radius);
-        break;
-    case ShapeKind::Capsule:
-        extent = glm::abs(s.axes[1]) * s.halfSegment + glm::vec3(s.radius);
-        break;
-    }
-    return {s.center - extent, s.center + extent};
-}
-
 bool ShapesOverlap(const WorldShape& p, const WorldShape& q) {
     // Order the pair by kind (Box < Sphere < Capsule) so each combination has one case.
     const bool swap = static_cast<int>(p.kind) > static_cast<int>(q.kind);

@@ -5,6 +5,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 
+#include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -26,7 +27,24 @@ struct Aabb {
     glm::vec3 lo{0.0f}, hi{0.0f};
 };
 
-Aabb BoundsOf(const WorldShape& s);
+// Inline, as every placement of a volume works them out.
+inline Aabb BoundsOf(const WorldShape& s) {
+    glm::vec3 extent(0.0f);
+    switch (s.kind) {
+    case ShapeKind::Box: {
+        const glm::mat3 a(glm::abs(s.axes[0]), glm::abs(s.axes[1]), glm::abs(s.axes[2]));
+        extent = a * s.half;
+        break;
+    }
+    case ShapeKind::Sphere:
+        extent = glm::vec3(s.radius);
+        break;
+    case ShapeKind::Capsule:
+        extent = glm::abs(s.axes[1]) * s.halfSegment + glm::vec3(s.radius);
+        break;
+    }
+    return {s.center - extent, s.center + extent};
+}
 
 [[nodiscard]] inline bool BoundsOverlap(const Aabb& a, const Aabb& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&

@@ -23,16 +23,22 @@ struct Grid {
     CellRange occupied;
     std::uint32_t moved = 0;   // members that moved in the step running
     std::uint32_t version = 0; // changes whenever a member comes, goes or changes its bounds
+    std::uint32_t roster = 0;  // changes whenever a member comes or goes
 
     // The members kept in cells, by the low x of their bounds: a wide looker takes those in its
-    // x span instead of every member or every cell. Rebuilt when first asked after a change.
+    // x span instead of every member or every cell. Rebuilt when first asked after a change. The
+    // rest of the x and z extents ride along, so that most members beside the looker (the other
+    // army's front, far down the field) are passed over without a look at their volumes.
     struct Edge {
         float lo;
         std::uint32_t slot;
+        float hiX, loZ, hiZ;
     };
     mutable std::vector<Edge> byX;
     mutable float widestX = 0.0f;
     mutable std::uint32_t byXVersion = ~0u;
+    mutable std::uint32_t byXRoster = 0; // the roster byX lists, when it lists every member
+    mutable bool byXComplete = false;
 };
 
 class TriggerGrid {
@@ -40,13 +46,19 @@ public:
     explicit TriggerGrid(Registry& registry) : reg(registry) {}
 
     // Keeps the body's cells in step with its bounds, just placed.
-    void Place(std::uint32_t slot);
+    void Place(std::uint32_t slot) {
+        const Volume& v = reg.volumes[slot];
+        if (v.Is(kInGrid)) ++grids[v.Grid()].version;
+        // Most placements stay inside the cells they had.
+        if (!reg.bodies[slot].cellSpan.Holds(v.bounds)) ChangeCells(slot);
+    }
     void Enter(std::uint32_t slot);
     void Leave(std::uint32_t slot);
     const std::vector<Grid::Edge>& MembersByX(const Grid& grid) const;
 
     // Calls visit(slot) once for every member of the grid that may meet `bounds`, whose cells are
     // `range`: the members in its cells, or those in its x span when fewer, in no fixed order.
+    // Some whose bounds miss `bounds` may be left out, never one whose bounds meet them.
     template <class F>
     void ForEachCandidate(int g, const CellRange& range, const Aabb& bounds, F&& visit) const {
         const Grid& grid = grids[g];
@@ -61,8 +73,10 @@ public:
             auto last = std::upper_bound(first, edges.end(), bounds.hi.x,
                                          [](float x, const Grid::Edge& e) { return x < e.lo; });
             if (last - first <= clipped.Count() * kEdgesPerCell) {
+                // The same tests as the visitors' bounds test, which would turn these away.
                 for (auto e = first; e != last; ++e)
-                    visit(e->slot);
+                    if (bounds.lo.x <= e->hiX && e->loZ <= bounds.hi.z && bounds.lo.z <= e->hiZ)
+                        visit(e->slot);
                 for (std::uint32_t slot : grid.big)
                     visit(slot);
                 return;
@@ -91,7 +105,7 @@ public:
         probe.kind = ShapeKind::Sphere;
         probe.center = center;
         probe.radius = radius;
-        const Aabb bounds = BoundsOf(probe);
+        const Aabb bounds{center - glm::vec3(radius), center + glm::vec3(radius)}; // BoundsOf(probe)
         const CellRange range = CellsOf(bounds);
         bool stopped = false;
         auto visit = [&](std::uint32_t slot) {
@@ -116,6 +130,8 @@ public:
     CellTable cells;
 
 private:
+    void ChangeCells(std::uint32_t slot);
+    bool RefreshByX(const Grid& grid) const;
     void AddToCells(std::uint32_t slot);
     void RemoveFromCells(std::uint32_t slot);
 };

@@ -20,6 +20,7 @@
 #include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/TriggerGrid.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -53,6 +54,12 @@ struct WorldState {
     std::vector<std::uint32_t> dynamics;  // slots of dynamic bodies in Bullet
     std::vector<std::uint32_t> moved;     // slots moved since the last step (may repeat)
     std::vector<std::uint32_t> aabbStale; // slots whose Bullet bounds lag (may repeat)
+    // Per grid, the volumes outside Bullet moved since they were last placed (may repeat, may
+    // be stale): a trigger's shape, bounds and cells are only worked out when something is about
+    // to read its grid, so hit boxes that no weapon can reach this step cost no placement.
+    std::array<std::vector<std::uint32_t>, kGridCount> unplaced;
+    std::uint64_t unplacedGrids = 0; // bit per grid whose list above is not empty
+    static_assert(kGridCount <= 64);
     bool layersChanged = false;
 
     std::vector<Pair> overlaps;    // trigger overlaps after the last step, sorted
@@ -62,7 +69,7 @@ struct WorldState {
     std::vector<std::uint32_t> movers;
     std::vector<Pair> carried, found, current;
     std::vector<Contact> currentContacts;
-    std::vector<KeyedEvent> triggerEvents, contactEvents;
+    std::vector<KeyedEvent> contactEvents;
     PairSorter sorter;
 
     WorldState();
@@ -108,6 +115,28 @@ struct WorldState {
     // Bodies (PhysicsWorld.cpp)
     void BuildShape(std::uint32_t slot);
     void UpdatePlacement(std::uint32_t slot);
+    void DeferPlacement(std::uint32_t slot) {
+        Body& body = reg.bodies[slot];
+        if (body.unplaced) return;
+        body.unplaced = true;
+        const int g = reg.volumes[slot].Grid();
+        unplaced[g].push_back(slot);
+        unplacedGrids |= std::uint64_t(1) << g;
+    }
+    void PlaceNow(std::uint32_t slot) {
+        if (reg.bodies[slot].unplaced) UpdatePlacement(slot);
+    }
+    void PlaceGrid(int g);
+    // Before a query reads the grids of these layers, solids and (when asked) triggers.
+    void PlaceLayers(std::uint32_t layerMask, bool triggers) {
+        constexpr std::uint64_t kSolidGrids = 0x5555555555555555ull; // even grids: solids
+        std::uint64_t grids = unplacedGrids & (triggers ? ~std::uint64_t(0) : kSolidGrids);
+        while (grids) {
+            const int g = std::countr_zero(grids);
+            grids &= grids - 1;
+            if ((layerMask >> (g / 2)) & 1u) PlaceGrid(g);
+        }
+    }
     void MarkMoved(std::uint32_t slot, std::uint32_t stamp) {
         Volume& v = reg.volumes[slot];
         if (v.movedStamp == stamp) return;
@@ -135,6 +164,16 @@ struct WorldState {
         OwnGrid,   // a mover looking at its own grid: between two movers the smaller id looks
         MovedOnly, // a volume that stood still, looking for movers
     };
+    // The grids a mover of one grid looks at this step, in the order ForEachPartnerGrid gives.
+    struct MoverLooks {
+        struct Entry {
+            int grid;
+            Look look;
+        };
+        std::array<Entry, kGridCount> looks;
+        int count = 0;
+    };
+    std::array<MoverLooks, kGridCount> moverLooks;
     std::uint32_t PartnerLayers(int g, int trigger) const;
     std::size_t LookCost(int g, int other) const;
     [[nodiscard]] bool LooksAt(int g, int other) const;
@@ -142,7 +181,6 @@ struct WorldState {
     void FindOverlaps();
     void CollectTriggerEvents();
     void CollectContactEvents();
-    void MergeEvents();
     template <class F> void ForEachPartnerGrid(int g, F&& f) const {
         for (int trigger = 1; trigger >= 0; --trigger) {
             std::uint32_t layers = PartnerLayers(g, trigger);

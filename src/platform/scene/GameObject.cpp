@@ -44,6 +44,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto& siblings = parent_ ? parent_->children_ : scene_.roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = newParent;
+    ++scene_.hierarchyStamp_;
     (parent_ ? parent_->children_ : scene_.roots_).push_back(this);
     transform.SetParent(parent_ ? &parent_->transform : nullptr);
     RefreshActiveInHierarchy();

@@ -75,6 +75,7 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    ++hierarchyStamp_;
     components_.push_back(&component);
     if (component.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&component);
     if (component.hooks_ & Component::kUpdateHook) updaters_.push_back(&component);

@@ -10,6 +10,7 @@
 #include "platform/scene/Sequence.h"
 #include "platform/scene/Tween.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,9 @@ public:
     void FlushDestroyed();
     // The world poses of every transform in the scene, by pose slot.
     WorldPoses& poses() { return poses_; }
+    // Changes whenever a component is added or an object changes parents: what was found about
+    // the components on an object and its ancestors holds while it stays the same.
+    std::uint32_t HierarchyStamp() const { return hierarchyStamp_; }
     // Checks that the scene's own records agree: objects and their parents' child lists, the
     // component lists and their subsets, the pose slots and the poses read from the cache, and
     // the object ids. The first disagreement found, in words; empty when all agree. For tests.
@@ -141,6 +145,7 @@ private:
     int building_ = 0; // templates being filled: creation steps wait until they are complete
     std::vector<GameObject*> filledWhileBuilding_; // objects that got components meanwhile
     WorldPoses poses_; // before the objects: their transforms give their slots back
+    std::uint32_t hierarchyStamp_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;

@@ -107,6 +107,41 @@ TEST_F(TriggerTest, CollidersDisabledDuringTheOverlapStopStaying) {
     EXPECT_TRUE(Pick(log, {"TriggerEnter", "TriggerStay"}).empty());
 }
 
+// Who hears a pair's stays is remembered from step to step: a collider moved below a body whose
+// object listens, or a listener added to the other side, hears the very next stays.
+TEST_F(EngineTest, StaysReachListenersThatArriveDuringTheOverlap) {
+    GameObject* zone = nullptr;
+    GameObject* stick = nullptr;
+    GameObject* holder = nullptr;
+    Load([&](Scene& s) {
+        zone = &s.CreateObject("Zone");
+        BoxCollider& box = zone->AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = glm::vec3(2.0f);
+        GameObject& arm = s.CreateObject("Arm");
+        arm.AddComponent<Rigidbody>().isKinematic = true;
+        stick = &s.CreateObject("Stick", &arm);
+        stick->AddComponent<SphereCollider>();
+        holder = &s.CreateObject("Holder");
+        holder->AddComponent<Rigidbody>().isKinematic = true;
+        AddRecorder(*holder, "Holder");
+    });
+    Frames(3);
+    EXPECT_TRUE(Pick(log, {"Trigger"}).empty()) << "nobody listens yet";
+
+    stick->SetParent(holder);
+    Frames(3);
+    const CallLog heard = Pick(log, {"Trigger"});
+    EXPECT_FALSE(heard.empty());
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Holder:TriggerStay Zone"),
+              static_cast<std::ptrdiff_t>(heard.size()));
+
+    log.clear();
+    AddRecorder(*zone, "Zone");
+    Frames(3);
+    EXPECT_GT(std::count(log.begin(), log.end(), "Zone:TriggerStay Stick"), 0);
+}
+
 // A camera looking along +Z at a box with a second box right behind it.
 class PickingTest : public EngineTest {
 protected:

@@ -1058,6 +1058,44 @@ TEST_F(PhysicsWorldTest, QueriesSeeWhatMovedSinceTheLastStep) {
     EXPECT_EQ(world.Raycast(at + glm::vec3(0, 5, 0), glm::vec3(0, -1, 0), 10.0f)->body, ball);
 }
 
+// A trigger nothing can meet this step is placed only once something may look at it: through
+// every move it made unseen it must be met, and start to fall, where it was last put.
+TEST_F(PhysicsWorldTest, TriggersMovedUnseenAreMetWhereTheyWereLastPut) {
+    for (int other = 0; other < PhysicsWorld::kLayerCount; ++other) {
+        world.SetLayerCollision(1, other, false);
+        world.SetLayerCollision(2, other, false);
+    }
+    world.SetLayerCollision(1, 2, true);
+    const BodyId zone = Add(Box(glm::vec3(0.5f), BodyKind::Kinematic, true, 1), glm::vec3(0.0f));
+    const BodyId blade = Add(Box(glm::vec3(0.5f), BodyKind::Kinematic, true, 2), glm::vec3(0.0f));
+    world.SetEnabled(blade, false);
+    auto wander = [&](float from) {
+        for (int i = 1; i <= 40; ++i) {
+            Move(zone, glm::vec3(from + 0.25f * static_cast<float>(i), 0.0f, 0.0f));
+            StepAndCheck(world, kDt);
+            EXPECT_TRUE(world.Events().empty());
+        }
+    };
+    wander(0.0f); // to x = 10, over several cells
+
+    world.SetEnabled(blade, true); // where the zone started
+    StepAndCheck(world, kDt);
+    EXPECT_TRUE(PairPhases(zone, blade).empty());
+    Move(blade, glm::vec3(10.0f, 0.0f, 0.0f));
+    StepAndCheck(world, kDt);
+    EXPECT_EQ(PairPhases(zone, blade), std::vector<Phase>{Phase::Enter});
+
+    world.SetEnabled(blade, false);
+    StepAndCheck(world, kDt);
+    wander(10.0f); // to x = 20
+    world.SetKinematic(zone, false);
+    world.SetUseGravity(zone, true);
+    for (int i = 0; i < 10; ++i)
+        StepAndCheck(world, kDt);
+    EXPECT_FLOAT_EQ(world.Position(zone).x, 20.0f);
+    EXPECT_LT(world.Position(zone).y, 0.0f);
+}
+
 // Wide queries walk the members sorted by x; a body whose pose went bad, made among them, must
 // not upset that order.
 // Ids are slots with a generation: a newcomer in a freed slot gets an id of its own, the old id
