@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -111,6 +112,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     transitions_.clear();
     transitionsFrom_.clear();
+    stateParameters_.clear();
     current_ = source_ = -1;
     normalizedTime_ = 0.0f;
     blendElapsed_ = blendDuration_ = 0.0f;
@@ -120,6 +122,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
     if (!controller_) return;
 
+    for (const AnimatorState& state : controller_->states)
+        stateParameters_.push_back({ParameterId(state.speedParameter), ParameterId(state.rootMotionParameter),
+                                    ParameterId(state.rootMotionDirectionX),
+                                    ParameterId(state.rootMotionDirectionZ)});
     for (const std::string& problem : controller_->Problems())
         engine().Warn("animator on \"" + gameObject().name + "\": " + problem);
     for (const AnimatorTransition& t : controller_->transitions) {
@@ -176,7 +182,7 @@ void Animator::Bind() {
     parts_.clear();
     trackParts_.clear();
     for (const AnimatorState& state : controller_->states) {
-        std::vector<int>& indices = trackParts_.emplace_back();
+        std::vector<TrackBinding>& bindings = trackParts_.emplace_back();
         for (const ClipTrack& track : state.clip.tracks) {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
@@ -184,10 +190,12 @@ void Animator::Bind() {
                 if (parts_[i].object.Get() == child) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
-                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition(),
-                                  child->transform.localRotation()});
+                Part& part = parts_.emplace_back();
+                part.object = Handle<GameObject>(child);
+                part.restPosition = child->transform.localPosition();
+                part.restRotation = child->transform.localRotation();
             }
-            indices.push_back(index);
+            bindings.emplace_back().part = index;
         }
     }
     pose_.assign(parts_.size(), PartPose{});
@@ -228,7 +236,8 @@ void Animator::Evaluate(float dt) {
 
     const AnimatorState& state = keep->states[static_cast<size_t>(current_)];
     float rate = std::max(0.0f, speed * state.speed);
-    if (!state.speedParameter.empty()) rate *= std::max(0.0f, GetFloat(state.speedParameter));
+    if (!state.speedParameter.empty())
+        rate *= std::max(0.0f, GetFloat(stateParameters_[static_cast<size_t>(current_)].speed));
     normalizedTime_ += dt * rate / std::max(state.clip.duration, 1e-4f);
     if (!FireEvents(eventTime_, normalizedTime_) && (controller_ != keep || current_ < 0)) return;
     if (blendDuration_ > 0.0f) blendElapsed_ += dt * std::max(0.0f, speed);
@@ -341,40 +350,63 @@ bool Animator::TryTransitions() {
     return false;
 }
 
-void Animator::Sample(int state, float normalizedTime, Pose& out) const {
+namespace {
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+} // namespace
+
+void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
     std::fill(out.begin(), out.end(), PartPose{});
-    const std::vector<int>& indices = trackParts_[static_cast<size_t>(state)];
+    std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
     for (size_t i = 0; i < s.clip.tracks.size(); ++i) {
-        const int part = indices[i];
-        if (part < 0) continue;
+        TrackBinding& binding = bindings[i];
+        if (binding.part < 0) continue;
         const ClipTrack& track = s.clip.tracks[i];
-        const glm::vec3 value = track.Sample(u);
-        if (track.channel == ClipChannel::Rotation)
-            out[static_cast<size_t>(part)].rotation = EulerToQuat(value);
-        else
-            out[static_cast<size_t>(part)].position = value;
+        const glm::vec3 value = track.Sample(u, binding.cursor);
+        PartPose& pose = out[static_cast<size_t>(binding.part)];
+        if (track.channel == ClipChannel::Position) {
+            pose.position = value;
+            continue;
+        }
+        // A value held (a clip at its end, a flat stretch) keeps its quaternion.
+        if (!binding.sampled || !SameBits(value, binding.euler)) {
+            binding.euler = value;
+            binding.rotation = EulerToQuat(value);
+            binding.sampled = true;
+        }
+        pose.rotation = binding.rotation;
     }
 }
 
-void Animator::WritePose() const {
+void Animator::WritePose() {
     for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
-        GameObject* object = parts_[i].object.Get();
+        Part& part = parts_[i];
+        GameObject* object = part.object.Get();
         if (!object) continue;
-        object->transform.SetLocalRotation(parts_[i].restRotation * pose_[i].rotation);
-        object->transform.SetLocalPosition(parts_[i].restPosition + pose_[i].position);
+        if (!part.written || !SameBits(pose_[i], part.offset)) {
+            part.offset = pose_[i];
+            part.localRotation = part.restRotation * pose_[i].rotation;
+            part.localPosition = part.restPosition + pose_[i].position;
+            part.written = true;
+        }
+        // Written even when unchanged: something else may have moved the part meanwhile.
+        object->transform.SetLocalRotation(part.localRotation);
+        object->transform.SetLocalPosition(part.localPosition);
     }
 }
 
 glm::vec3 Animator::RootVelocity(int state) const {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     if (s.rootMotionParameter.empty() || s.rootMotionScale == 0.0f) return glm::vec3(0.0f);
-    const float metresPerSecond = GetFloat(s.rootMotionParameter) * s.rootMotionScale;
+    const StateParameters& ids = stateParameters_[static_cast<size_t>(state)];
+    const float metresPerSecond = GetFloat(ids.rootMotion) * s.rootMotionScale;
     glm::vec3 local(0.0f, 0.0f, 1.0f);
     if (!s.rootMotionDirectionX.empty() || !s.rootMotionDirectionZ.empty()) {
-        local = {GetFloat(s.rootMotionDirectionX), 0.0f, GetFloat(s.rootMotionDirectionZ)};
+        local = {GetFloat(ids.directionX), 0.0f, GetFloat(ids.directionZ)};
         const float length = glm::length(local);
         if (length < 1e-6f) return glm::vec3(0.0f);
         local /= length;
