@@ -1,12 +1,14 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/QuatProduct.h"
 #include "platform/scene/Scene.h"
 
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <vector>
 
 namespace Platform {
 
@@ -102,8 +104,39 @@ void Transform::SetParent(Transform* parent) {
 void Transform::Moved() {
     if (poses_.AllStale(slot_)) return;
     poses_.MarkStale(slot_);
-    for (GameObject* child : owner_.children())
-        child->transform.Moved();
+    // Depth first without recursion; a figure's rig is a few levels deep, so the stack of
+    // child lists still to walk rarely leaves the frame.
+    struct Level {
+        GameObject* const* next;
+        GameObject* const* end;
+    };
+    constexpr int kInline = 16;
+    Level inlineLevels[kInline];
+    std::vector<Level> deeper;
+    int depth = 0;
+    auto push = [&](const std::vector<GameObject*>& children) {
+        if (children.empty()) return;
+        const Level level{children.data(), children.data() + children.size()};
+        if (depth < kInline)
+            inlineLevels[depth] = level;
+        else
+            deeper.push_back(level);
+        ++depth;
+    };
+    auto top = [&]() -> Level& { return depth <= kInline ? inlineLevels[depth - 1] : deeper.back(); };
+    push(owner_.children());
+    while (depth > 0) {
+        Level& level = top();
+        GameObject* child = *level.next++;
+        if (level.next == level.end) {
+            if (depth > kInline) deeper.pop_back();
+            --depth;
+        }
+        Transform& t = child->transform;
+        if (poses_.AllStale(t.slot_)) continue;
+        poses_.MarkStale(t.slot_);
+        push(child->children());
+    }
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -120,7 +153,7 @@ const Transform::Pose& Transform::RefreshPose() const {
         const glm::mat4& above = p->Matrix();
         const Pose& up = p->World();
         pose.position = glm::vec3(above * glm::vec4(localPosition_, 1.0f));
-        pose.rotation = up.rotation * localRotation_;
+        pose.rotation = QuatProduct(up.rotation, localRotation_);
         pose.scale = up.scale * localScale_;
     } else {
         pose = {localPosition_, localRotation_, localScale_};

@@ -1,6 +1,7 @@
 #include "platform/view/Animator.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/QuatProduct.h"
 #include "platform/scene/SceneHost.h"
 
 #include <algorithm>
@@ -389,7 +390,7 @@ void Animator::WritePose() {
         if (!object) continue;
         if (!part.written || !SameBits(pose_[i], part.offset)) {
             part.offset = pose_[i];
-            part.localRotation = part.restRotation * pose_[i].rotation;
+            part.localRotation = QuatProduct(part.restRotation, pose_[i].rotation);
             part.localPosition = part.restPosition + pose_[i].position;
             part.written = true;
         }
