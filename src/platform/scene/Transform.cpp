@@ -8,7 +8,6 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <vector>
 
 namespace Platform {
 
@@ -104,39 +103,8 @@ void Transform::SetParent(Transform* parent) {
 void Transform::Moved() {
     if (poses_.AllStale(slot_)) return;
     poses_.MarkStale(slot_);
-    // Depth first without recursion; a figure's rig is a few levels deep, so the stack of
-    // child lists still to walk rarely leaves the frame.
-    struct Level {
-        GameObject* const* next;
-        GameObject* const* end;
-    };
-    constexpr int kInline = 16;
-    Level inlineLevels[kInline];
-    std::vector<Level> deeper;
-    int depth = 0;
-    auto push = [&](const std::vector<GameObject*>& children) {
-        if (children.empty()) return;
-        const Level level{children.data(), children.data() + children.size()};
-        if (depth < kInline)
-            inlineLevels[depth] = level;
-        else
-            deeper.push_back(level);
-        ++depth;
-    };
-    auto top = [&]() -> Level& { return depth <= kInline ? inlineLevels[depth - 1] : deeper.back(); };
-    push(owner_.children());
-    while (depth > 0) {
-        Level& level = top();
-        GameObject* child = *level.next++;
-        if (level.next == level.end) {
-            if (depth > kInline) deeper.pop_back();
-            --depth;
-        }
-        Transform& t = child->transform;
-        if (poses_.AllStale(t.slot_)) continue;
-        poses_.MarkStale(t.slot_);
-        push(child->children());
-    }
+    for (GameObject* child : owner_.children())
+        child->transform.Moved();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
