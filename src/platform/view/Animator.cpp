@@ -45,10 +45,13 @@ int Animator::ParameterId(std::string_view name) {
 }
 
 void Animator::SetBool(int id, bool value) {
-    if (BoolParam* p = FindParam(bools_, id))
+    if (BoolParam* p = FindParam(bools_, id)) {
+        if (p->value == value) return;
         p->value = value;
-    else
+    } else {
         bools_.push_back({id, value});
+    }
+    ++parameterChanges_;
 }
 
 bool Animator::GetBool(int id) const {
@@ -57,10 +60,16 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::SetFloat(int id, float value) {
-    if (FloatParam* p = FindParam(floats_, id))
+    if (FloatParam* p = FindParam(floats_, id)) {
+        // Stored even when equal (a zero may change its sign); only a value that compares
+        // differently can change what a condition finds.
+        const bool same = p->value == value;
         p->value = value;
-    else
+        if (same) return;
+    } else {
         floats_.push_back({id, value});
+    }
+    ++parameterChanges_;
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
@@ -85,10 +94,14 @@ void Animator::SetTrigger(int id) {
     } else {
         triggers_.push_back({id, true, 1});
     }
+    ++parameterChanges_;
 }
 
 void Animator::ResetTrigger(int id) {
-    if (TriggerParam* p = FindParam(triggers_, id)) p->set = false;
+    if (TriggerParam* p = FindParam(triggers_, id); p && p->set) {
+        p->set = false;
+        ++parameterChanges_;
+    }
 }
 
 bool Animator::IsTriggerSet(int id) const {
@@ -100,6 +113,7 @@ bool Animator::ConsumeTrigger(int id) {
     TriggerParam* p = FindParam(triggers_, id);
     if (!p || !p->set) return false;
     p->set = false;
+    ++parameterChanges_;
     return true;
 }
 
@@ -118,6 +132,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     normalizedTime_ = 0.0f;
     blendElapsed_ = blendDuration_ = 0.0f;
     holding_ = false;
+    quietState_ = -1;
     pose_.clear();
     held_.clear();
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
@@ -337,10 +352,12 @@ bool Animator::HoldsLastPose(const AnimatorState& state) const {
 
 bool Animator::TryTransitions() {
     const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
+    const bool unchanged = quietState_ == current_ && quietChanges_ == parameterChanges_;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
         for (const Transition& t : TransitionsFrom(fromAny ? -1 : current_)) {
             if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
+            if (unchanged && t.exitTime < 0.0f) continue; // failed on these same parameters
             if (!Holds(t)) continue;
             for (const Condition& c : t.conditions)
                 if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
@@ -348,6 +365,8 @@ bool Animator::TryTransitions() {
             return true;
         }
     }
+    quietState_ = current_;
+    quietChanges_ = parameterChanges_;
     return false;
 }
 

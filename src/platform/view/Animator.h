@@ -20,6 +20,7 @@
 #include "platform/scene/Component.h"
 #include "platform/view/AnimatorController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -183,6 +184,11 @@ private:
     // The last frame sampled a final state at its end, with no blend and no transition of its
     // own left: the pose cannot change until the state does (a fallen soldier lying still).
     bool holding_ = false;
+    // Counts changes of any parameter's value. When a frame took no transition, the state and
+    // this count are kept: while both stay, a transition without an exit time fails again.
+    std::uint64_t parameterChanges_ = 0;
+    std::uint64_t quietChanges_ = 0;
+    int quietState_ = -1;
     Pose held_;   // the pose at the last transition, faded out over the blend
     Pose target_; // the current state's own pose this frame
     Pose pose_;   // what is written
