@@ -9,10 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Platform {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
@@ -74,13 +70,6 @@ Transform::~Transform() {
 
 namespace {
 
-#if defined(__SSE2__)
-// Lanes a, b and c of v in its first three, the fourth left as v's.
-template <int A, int B, int C> __m128 Lanes(__m128 v) {
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, C, B, A));
-}
-#endif
-
 // Bit for bit: a write of the same value (a rest pose held still) changes nothing downstream.
 template <class V> bool Same(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
@@ -120,42 +109,10 @@ void Transform::Moved() {
 
 glm::mat4 Transform::LocalMatrix() const {
     // Translation, then rotation, then scale, written out: the columns of the rotation scaled,
-    // and the position as the last column. The rotation's columns are glm::mat3_cast's, each
-    // entry formed as it forms it; with SSE2 a column at a time.
-#if defined(__SSE2__)
-    const __m128 q = _mm_loadu_ps(&localRotation_.x); // x, y, z, w
-    const __m128 two = _mm_set1_ps(2.0f), one = _mm_set1_ps(1.0f), sign = _mm_set1_ps(-0.0f);
-    // A column: 2 (l + r), with r's sign flipped in the lanes of `flip`, and 1 - 2 (l + r) in
-    // the lane of `diagonal`; then scaled, its fourth entry zero.
-    auto column = [&](__m128 l, __m128 r, __m128 flip, __m128 diagonal, float scale) {
-        const __m128 t = _mm_mul_ps(two, _mm_add_ps(l, _mm_xor_ps(r, _mm_and_ps(sign, flip))));
-        const __m128 c = _mm_or_ps(_mm_and_ps(diagonal, _mm_sub_ps(one, t)), _mm_andnot_ps(diagonal, t));
-        glm::vec4 out;
-        _mm_storeu_ps(&out.x, _mm_mul_ps(c, _mm_set1_ps(scale)));
-        out.w = 0.0f;
-        return out;
-    };
-    const __m128 lane0 = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, -1));
-    const __m128 lane1 = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, 0));
-    const __m128 lane2 = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0));
-    // 1 - 2 (yy + zz), 2 (xy + wz), 2 (xz - wy)
-    const glm::vec4 c0 =
-        column(_mm_mul_ps(Lanes<1, 0, 0>(q), Lanes<1, 1, 2>(q)),
-               _mm_mul_ps(Lanes<2, 3, 3>(q), Lanes<2, 2, 1>(q)), lane2, lane0, localScale_.x);
-    // 2 (xy - wz), 1 - 2 (xx + zz), 2 (yz + wx)
-    const glm::vec4 c1 =
-        column(_mm_mul_ps(Lanes<0, 0, 1>(q), Lanes<1, 0, 2>(q)),
-               _mm_mul_ps(Lanes<3, 2, 3>(q), Lanes<2, 2, 0>(q)), lane0, lane1, localScale_.y);
-    // 2 (xz + wy), 2 (yz - wx), 1 - 2 (xx + yy)
-    const glm::vec4 c2 =
-        column(_mm_mul_ps(Lanes<0, 1, 0>(q), Lanes<2, 2, 0>(q)),
-               _mm_mul_ps(Lanes<3, 3, 1>(q), Lanes<1, 0, 1>(q)), lane1, lane2, localScale_.z);
-    return glm::mat4(c0, c1, c2, glm::vec4(localPosition_, 1.0f));
-#else
+    // and the position as the last column.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
                      glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
-#endif
 }
 
 const Transform::Pose& Transform::RefreshPose() const {

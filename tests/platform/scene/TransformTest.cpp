@@ -1,10 +1,8 @@
 #include "EngineFixture.h"
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <glm/gtc/epsilon.hpp>
-#include <vector>
 
 namespace Platform::Testing {
 namespace {
@@ -124,31 +122,6 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
     child->SetParent(b);
     EXPECT_EQ(child->transform.localPosition(), local) << "without keepWorld the local values stay";
     EXPECT_EQ(b->children().back(), child);
-}
-
-TEST_F(TransformTest, LocalMatrixHasTheBitsOfGlmsRotationMatrixScaled) {
-    // Rotations with zeros of both signs, unnormalized ones and a mirroring scale: the matrix is
-    // formed entry by entry as glm::mat3_cast forms it, so every bit agrees.
-    const glm::quat rotations[] = {{1, 0, 0, 0},
-                                   {1, -0.0f, 0, -0.0f},
-                                   {-0.0f, 0, 1, 0},
-                                   EulerToQuat({0, 90, 0}),
-                                   EulerToQuat({30, -45, 10}),
-                                   {2, -3, 4, -5},
-                                   {0.5f, 1e-30f, -1e-40f, 0.5f}};
-    const glm::vec3 scales[] = {glm::vec3(1), {2, 0.5f, -1}, {0, -0.0f, 3}};
-    Transform& t = a->transform;
-    for (const glm::quat& q : rotations)
-        for (const glm::vec3& scale : scales) {
-            t.SetLocalRotation(q);
-            t.SetLocalScale(scale);
-            const glm::mat3 r = glm::mat3_cast(q);
-            const glm::mat4 expected(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f),
-                                     glm::vec4(r[2] * scale.z, 0.0f), glm::vec4(t.localPosition(), 1.0f));
-            const glm::mat4 got = t.LocalMatrix();
-            EXPECT_EQ(std::memcmp(&expected, &got, sizeof(got)), 0)
-                << testing::PrintToString(std::vector<float>{q.w, q.x, q.y, q.z});
-        }
 }
 
 // The world pose worked out afresh from the local values, parent by parent.
