@@ -32,6 +32,7 @@ Scene::~Scene() {
         Component* c = components_[i];
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
+            c->RefreshActiveAndEnabled();
             c->OnDestroy();
         }
     }
@@ -183,7 +184,7 @@ template <class F> void Scene::ForEachRunnable(F&& call) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
+        if (c->started_ && c->activeAndEnabled_) call(*c); // not destroyed either
     }
 }
 
@@ -192,7 +193,7 @@ template <class F> void Scene::RunPhase(const std::vector<Component*>& list, F&&
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
+        if (c->started_ && c->activeAndEnabled_) call(*c); // not destroyed either
     }
 }
 
@@ -273,6 +274,7 @@ void Scene::FlushDestroyed() {
             scheduler_.StopSequences(*c);
             const bool wasRunning = c->awoken_;
             c->destroyed_ = true;
+            c->RefreshActiveAndEnabled();
             if (wasRunning) c->OnDestroy();
         }
         tweens_.Kill(*o);
@@ -379,6 +381,8 @@ std::string Scene::Validate() const {
             if (ObjectSlots::Find(c->id()) != c.get())
                 return who + "a component's id does not lead back to it";
             if (!c->destroyed_) ++liveComponents;
+            if (c->activeAndEnabled_ != (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_))
+                return who + "a component's active-and-enabled flag is out of date";
         }
     }
     if (roots != roots_.size()) return "the roots list holds objects that are not roots";
