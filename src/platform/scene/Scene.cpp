@@ -170,14 +170,18 @@ void Scene::Awaken() {
 }
 
 void Scene::RunStarts() {
-    // A start may create objects whose own starts then run in this same pass.
+    // A start may create objects whose own starts then run in this same pass. Components that
+    // wait (disabled ones, a sheathed weapon's volume) stay listed; destroyed ones leave the list
+    // when they are destroyed, so it is pruned only after something started.
+    bool anyStarted = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+    if (anyStarted) std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 template <class F> void Scene::ForEachRunnable(F&& call) {
