@@ -127,6 +127,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     transitions_.clear();
     transitionsFrom_.clear();
+    timed_.clear();
+    timedFrom_.clear();
     stateParameters_.clear();
     current_ = source_ = -1;
     normalizedTime_ = 0.0f;
@@ -164,6 +166,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         ++transitionsFrom_[static_cast<size_t>(t.from) + 2];
     for (size_t i = 1; i < transitionsFrom_.size(); ++i)
         transitionsFrom_[i] += transitionsFrom_[i - 1];
+    for (size_t group = 0; group + 1 < transitionsFrom_.size(); ++group) {
+        timedFrom_.push_back(timed_.size());
+        for (size_t i = transitionsFrom_[group]; i < transitionsFrom_[group + 1]; ++i)
+            if (transitions_[i].exitTime >= 0.0f) timed_.push_back(i);
+    }
+    timedFrom_.push_back(timed_.size());
     if (!controller_->states.empty()) Enter(0, 0.0f);
 }
 
@@ -352,17 +360,27 @@ bool Animator::HoldsLastPose(const AnimatorState& state) const {
 
 bool Animator::TryTransitions() {
     const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
+    auto take = [this](const Transition& t, bool fromAny) {
+        if (fromAny && t.to == current_ && !t.canTransitionToSelf) return false;
+        if (!Holds(t)) return false;
+        for (const Condition& c : t.conditions)
+            if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
+        Enter(t.to, t.blendDuration);
+        return true;
+    };
+    // With the state and the parameters as they were when nothing was taken, only a
+    // transition waiting for its exit time can hold now.
     const bool unchanged = quietState_ == current_ && quietChanges_ == parameterChanges_;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
-        for (const Transition& t : TransitionsFrom(fromAny ? -1 : current_)) {
-            if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
-            if (unchanged && t.exitTime < 0.0f) continue; // failed on these same parameters
-            if (!Holds(t)) continue;
-            for (const Condition& c : t.conditions)
-                if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
-            Enter(t.to, t.blendDuration);
-            return true;
+        const int from = fromAny ? -1 : current_;
+        if (unchanged) {
+            const size_t group = static_cast<size_t>(from + 1);
+            for (size_t k = timedFrom_[group]; k < timedFrom_[group + 1]; ++k)
+                if (take(transitions_[timed_[k]], fromAny)) return true;
+        } else {
+            for (const Transition& t : TransitionsFrom(from))
+                if (take(t, fromAny)) return true;
         }
     }
     quietState_ = current_;

@@ -170,6 +170,9 @@ private:
     std::vector<Transition> transitions_;
     // transitions_ from state s (-1: any state) are [transitionsFrom_[s + 1], transitionsFrom_[s + 2]).
     std::vector<size_t> transitionsFrom_;
+    // The indices into transitions_ of those with an exit time, grouped the same way:
+    // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
+    std::vector<size_t> timed_, timedFrom_;
     std::vector<Part> parts_;
     std::vector<std::vector<TrackBinding>> trackParts_; // by state, by track
     std::vector<StateParameters> stateParameters_;      // by state
