@@ -18,13 +18,14 @@ const Time& Component::time() const {
     return engine().time();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+void Component::RefreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshActiveAndEnabled();
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled)
         OnEnable();

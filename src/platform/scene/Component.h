@@ -41,7 +41,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Kept current as the flag, the object's activity and destruction change: asked by every
+    // phase loop and by every collider each physics step.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
     // Its start step has run: from then on it hears frames, steps and notifications.
     bool hasStarted() const { return started_; }
     // Whether the class overrides the trigger (or contact) stay.
@@ -102,12 +104,16 @@ private:
             hooks |= kCollisionStayHook;
         return hooks;
     }
+    // Enabled, not destroyed, and the object active in the hierarchy.
+    void RefreshActiveAndEnabled();
+
     GameObject* owner_ = nullptr;
     unsigned char hooks_ = 0; // the hooks its class overrides, set when it is added
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool activeAndEnabled_ = false;
 };
 
 } // namespace Platform

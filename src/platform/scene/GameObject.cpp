@@ -15,6 +15,8 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (active == activeInHierarchy_) return; // the subtree below already agrees
     activeInHierarchy_ = active;
+    for (auto& c : components_)
+        c->RefreshActiveAndEnabled();
     for (GameObject* child : children_)
         child->RefreshActiveInHierarchy();
 }
@@ -71,6 +73,7 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->RefreshActiveAndEnabled();
     Component& ref = *component;
     components_.push_back(std::move(component));
     scene_.OnComponentAdded(ref);

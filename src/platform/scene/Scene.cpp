@@ -32,6 +32,7 @@ Scene::~Scene() {
         Component* c = components_[i];
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
+            c->RefreshActiveAndEnabled();
             c->OnDestroy();
         }
     }
@@ -170,21 +171,25 @@ void Scene::Awaken() {
 }
 
 void Scene::RunStarts() {
-    // A start may create objects whose own starts then run in this same pass.
+    // A start may create objects whose own starts then run in this same pass. Components that
+    // wait (disabled ones, a sheathed weapon's volume) stay listed; destroyed ones leave the list
+    // when they are destroyed, so it is pruned only after something started.
+    bool anyStarted = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+    if (anyStarted) std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 template <class F> void Scene::ForEachRunnable(F&& call) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
+        if (c->started_ && c->activeAndEnabled_) call(*c); // not destroyed either
     }
 }
 
@@ -193,7 +198,7 @@ template <class F> void Scene::RunPhase(const std::vector<Component*>& list, F&&
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) call(*c);
+        if (c->started_ && c->activeAndEnabled_) call(*c); // not destroyed either
     }
 }
 
@@ -274,6 +279,7 @@ void Scene::FlushDestroyed() {
             scheduler_.StopSequences(*c);
             const bool wasRunning = c->awoken_;
             c->destroyed_ = true;
+            c->RefreshActiveAndEnabled();
             if (wasRunning) c->OnDestroy();
         }
         tweens_.Kill(*o);
@@ -380,6 +386,8 @@ std::string Scene::Validate() const {
             if (ObjectSlots::Find(c->id()) != c.get())
                 return who + "a component's id does not lead back to it";
             if (!c->destroyed_) ++liveComponents;
+            if (c->activeAndEnabled_ != (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_))
+                return who + "a component's active-and-enabled flag is out of date";
         }
     }
     if (roots != roots_.size()) return "the roots list holds objects that are not roots";

@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/QuatProduct.h"
 #include "platform/scene/Scene.h"
 
 #include <cmath>
@@ -13,10 +14,22 @@ namespace Platform {
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     // Yaw * pitch * roll, the three turns about one axis each multiplied out by hand: the
     // animator asks this for every bone of every figure each frame.
+    // Most keyed angles are zero on two of the three axes; the sine of a zero is that zero
+    // (either sign) and its cosine is one, so those skip the library call.
     const glm::vec3 half = glm::radians(degrees) * 0.5f;
-    const float cy = std::cos(half.y), sy = std::sin(half.y);
-    const float cx = std::cos(half.x), sx = std::sin(half.x);
-    const float cz = std::cos(half.z), sz = std::sin(half.z);
+    auto cosSin = [](float a, float& c, float& s) {
+        if (a == 0.0f) {
+            c = 1.0f;
+            s = a;
+        } else {
+            c = std::cos(a);
+            s = std::sin(a);
+        }
+    };
+    float cx, sx, cy, sy, cz, sz;
+    cosSin(half.y, cy, sy);
+    cosSin(half.x, cx, sx);
+    cosSin(half.z, cz, sz);
     const float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // yaw * pitch
     return glm::quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
 }
@@ -108,7 +121,7 @@ const Transform::Pose& Transform::RefreshPose() const {
         const glm::mat4& above = p->Matrix();
         const Pose& up = p->World();
         pose.position = glm::vec3(above * glm::vec4(localPosition_, 1.0f));
-        pose.rotation = up.rotation * localRotation_;
+        pose.rotation = QuatProduct(up.rotation, localRotation_);
         pose.scale = up.scale * localScale_;
     } else {
         pose = {localPosition_, localRotation_, localScale_};

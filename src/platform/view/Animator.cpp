@@ -1,10 +1,12 @@
 #include "platform/view/Animator.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/QuatProduct.h"
 #include "platform/scene/SceneHost.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -43,10 +45,13 @@ int Animator::ParameterId(std::string_view name) {
 }
 
 void Animator::SetBool(int id, bool value) {
-    if (BoolParam* p = FindParam(bools_, id))
+    if (BoolParam* p = FindParam(bools_, id)) {
+        if (p->value == value) return;
         p->value = value;
-    else
+    } else {
         bools_.push_back({id, value});
+    }
+    ++parameterChanges_;
 }
 
 bool Animator::GetBool(int id) const {
@@ -55,10 +60,16 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::SetFloat(int id, float value) {
-    if (FloatParam* p = FindParam(floats_, id))
+    if (FloatParam* p = FindParam(floats_, id)) {
+        // Stored even when equal (a zero may change its sign); only a value that compares
+        // differently can change what a condition finds.
+        const bool same = p->value == value;
         p->value = value;
-    else
+        if (same) return;
+    } else {
         floats_.push_back({id, value});
+    }
+    ++parameterChanges_;
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
@@ -83,10 +94,14 @@ void Animator::SetTrigger(int id) {
     } else {
         triggers_.push_back({id, true, 1});
     }
+    ++parameterChanges_;
 }
 
 void Animator::ResetTrigger(int id) {
-    if (TriggerParam* p = FindParam(triggers_, id)) p->set = false;
+    if (TriggerParam* p = FindParam(triggers_, id); p && p->set) {
+        p->set = false;
+        ++parameterChanges_;
+    }
 }
 
 bool Animator::IsTriggerSet(int id) const {
@@ -98,6 +113,7 @@ bool Animator::ConsumeTrigger(int id) {
     TriggerParam* p = FindParam(triggers_, id);
     if (!p || !p->set) return false;
     p->set = false;
+    ++parameterChanges_;
     return true;
 }
 
@@ -111,15 +127,23 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     transitions_.clear();
     transitionsFrom_.clear();
+    timed_.clear();
+    timedFrom_.clear();
+    stateParameters_.clear();
     current_ = source_ = -1;
     normalizedTime_ = 0.0f;
     blendElapsed_ = blendDuration_ = 0.0f;
     holding_ = false;
+    quietState_ = -1;
     pose_.clear();
     held_.clear();
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
     if (!controller_) return;
 
+    for (const AnimatorState& state : controller_->states)
+        stateParameters_.push_back({ParameterId(state.speedParameter), ParameterId(state.rootMotionParameter),
+                                    ParameterId(state.rootMotionDirectionX),
+                                    ParameterId(state.rootMotionDirectionZ)});
     for (const std::string& problem : controller_->Problems())
         engine().Warn("animator on \"" + gameObject().name + "\": " + problem);
     for (const AnimatorTransition& t : controller_->transitions) {
@@ -142,6 +166,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         ++transitionsFrom_[static_cast<size_t>(t.from) + 2];
     for (size_t i = 1; i < transitionsFrom_.size(); ++i)
         transitionsFrom_[i] += transitionsFrom_[i - 1];
+    for (size_t group = 0; group + 1 < transitionsFrom_.size(); ++group) {
+        timedFrom_.push_back(timed_.size());
+        for (size_t i = transitionsFrom_[group]; i < transitionsFrom_[group + 1]; ++i)
+            if (transitions_[i].exitTime >= 0.0f) timed_.push_back(i);
+    }
+    timedFrom_.push_back(timed_.size());
     if (!controller_->states.empty()) Enter(0, 0.0f);
 }
 
@@ -176,7 +206,7 @@ void Animator::Bind() {
     parts_.clear();
     trackParts_.clear();
     for (const AnimatorState& state : controller_->states) {
-        std::vector<int>& indices = trackParts_.emplace_back();
+        std::vector<TrackBinding>& bindings = trackParts_.emplace_back();
         for (const ClipTrack& track : state.clip.tracks) {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
@@ -184,10 +214,12 @@ void Animator::Bind() {
                 if (parts_[i].object.Get() == child) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
-                parts_.push_back({Handle<GameObject>(child), child->transform.localPosition(),
-                                  child->transform.localRotation()});
+                Part& part = parts_.emplace_back();
+                part.object = Handle<GameObject>(child);
+                part.restPosition = child->transform.localPosition();
+                part.restRotation = child->transform.localRotation();
             }
-            indices.push_back(index);
+            bindings.emplace_back().part = index;
         }
     }
     pose_.assign(parts_.size(), PartPose{});
@@ -228,7 +260,8 @@ void Animator::Evaluate(float dt) {
 
     const AnimatorState& state = keep->states[static_cast<size_t>(current_)];
     float rate = std::max(0.0f, speed * state.speed);
-    if (!state.speedParameter.empty()) rate *= std::max(0.0f, GetFloat(state.speedParameter));
+    if (!state.speedParameter.empty())
+        rate *= std::max(0.0f, GetFloat(stateParameters_[static_cast<size_t>(current_)].speed));
     normalizedTime_ += dt * rate / std::max(state.clip.duration, 1e-4f);
     if (!FireEvents(eventTime_, normalizedTime_) && (controller_ != keep || current_ < 0)) return;
     if (blendDuration_ > 0.0f) blendElapsed_ += dt * std::max(0.0f, speed);
@@ -327,54 +360,91 @@ bool Animator::HoldsLastPose(const AnimatorState& state) const {
 
 bool Animator::TryTransitions() {
     const bool finalState = controller_->states[static_cast<size_t>(current_)].isFinal;
+    auto take = [this](const Transition& t, bool fromAny) {
+        if (fromAny && t.to == current_ && !t.canTransitionToSelf) return false;
+        if (!Holds(t)) return false;
+        for (const Condition& c : t.conditions)
+            if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
+        Enter(t.to, t.blendDuration);
+        return true;
+    };
+    // With the state and the parameters as they were when nothing was taken, only a
+    // transition waiting for its exit time can hold now.
+    const bool unchanged = quietState_ == current_ && quietChanges_ == parameterChanges_;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
-        for (const Transition& t : TransitionsFrom(fromAny ? -1 : current_)) {
-            if (fromAny && t.to == current_ && !t.canTransitionToSelf) continue;
-            if (!Holds(t)) continue;
-            for (const Condition& c : t.conditions)
-                if (c.kind == AnimatorCondition::Kind::Trigger) (void)ConsumeTrigger(c.parameter);
-            Enter(t.to, t.blendDuration);
-            return true;
+        const int from = fromAny ? -1 : current_;
+        if (unchanged) {
+            const size_t group = static_cast<size_t>(from + 1);
+            for (size_t k = timedFrom_[group]; k < timedFrom_[group + 1]; ++k)
+                if (take(transitions_[timed_[k]], fromAny)) return true;
+        } else {
+            for (const Transition& t : TransitionsFrom(from))
+                if (take(t, fromAny)) return true;
         }
     }
+    quietState_ = current_;
+    quietChanges_ = parameterChanges_;
     return false;
 }
 
-void Animator::Sample(int state, float normalizedTime, Pose& out) const {
+namespace {
+template <class V> bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+} // namespace
+
+void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
     std::fill(out.begin(), out.end(), PartPose{});
-    const std::vector<int>& indices = trackParts_[static_cast<size_t>(state)];
+    std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
     for (size_t i = 0; i < s.clip.tracks.size(); ++i) {
-        const int part = indices[i];
-        if (part < 0) continue;
+        TrackBinding& binding = bindings[i];
+        if (binding.part < 0) continue;
         const ClipTrack& track = s.clip.tracks[i];
-        const glm::vec3 value = track.Sample(u);
-        if (track.channel == ClipChannel::Rotation)
-            out[static_cast<size_t>(part)].rotation = EulerToQuat(value);
-        else
-            out[static_cast<size_t>(part)].position = value;
+        const glm::vec3 value = track.Sample(u, binding.cursor);
+        PartPose& pose = out[static_cast<size_t>(binding.part)];
+        if (track.channel == ClipChannel::Position) {
+            pose.position = value;
+            continue;
+        }
+        // A value held (a clip at its end, a flat stretch) keeps its quaternion.
+        if (!binding.sampled || !SameBits(value, binding.euler)) {
+            binding.euler = value;
+            binding.rotation = EulerToQuat(value);
+            binding.sampled = true;
+        }
+        pose.rotation = binding.rotation;
     }
 }
 
-void Animator::WritePose() const {
+void Animator::WritePose() {
     for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
-        GameObject* object = parts_[i].object.Get();
+        Part& part = parts_[i];
+        GameObject* object = part.object.Get();
         if (!object) continue;
-        object->transform.SetLocalRotation(parts_[i].restRotation * pose_[i].rotation);
-        object->transform.SetLocalPosition(parts_[i].restPosition + pose_[i].position);
+        if (!part.written || !SameBits(pose_[i], part.offset)) {
+            part.offset = pose_[i];
+            part.localRotation = QuatProduct(part.restRotation, pose_[i].rotation);
+            part.localPosition = part.restPosition + pose_[i].position;
+            part.written = true;
+        }
+        // Written even when unchanged: something else may have moved the part meanwhile.
+        object->transform.SetLocalRotation(part.localRotation);
+        object->transform.SetLocalPosition(part.localPosition);
     }
 }
 
 glm::vec3 Animator::RootVelocity(int state) const {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     if (s.rootMotionParameter.empty() || s.rootMotionScale == 0.0f) return glm::vec3(0.0f);
-    const float metresPerSecond = GetFloat(s.rootMotionParameter) * s.rootMotionScale;
+    const StateParameters& ids = stateParameters_[static_cast<size_t>(state)];
+    const float metresPerSecond = GetFloat(ids.rootMotion) * s.rootMotionScale;
     glm::vec3 local(0.0f, 0.0f, 1.0f);
     if (!s.rootMotionDirectionX.empty() || !s.rootMotionDirectionZ.empty()) {
-        local = {GetFloat(s.rootMotionDirectionX), 0.0f, GetFloat(s.rootMotionDirectionZ)};
+        local = {GetFloat(ids.directionX), 0.0f, GetFloat(ids.directionZ)};
         const float length = glm::length(local);
         if (length < 1e-6f) return glm::vec3(0.0f);
         local /= length;

@@ -20,6 +20,7 @@
 #include "platform/scene/Component.h"
 #include "platform/view/AnimatorController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -110,6 +111,24 @@ private:
         Handle<GameObject> object;
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The offset last written and the local values it gave, so that an offset that has
+        // not changed is written again without working them out.
+        bool written = false;
+        PartPose offset;
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localPosition{0.0f};
+    };
+    // A clip track of a state and the part it moves.
+    struct TrackBinding {
+        int part = -1;      // index into parts_, -1: no child carries the name
+        size_t cursor = 1;  // the key that ends the segment last sampled
+        glm::vec3 euler{0}; // a rotation track's last value and its quaternion
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool sampled = false;
+    };
+    // The ids of the parameters a state reads, taken once from their names.
+    struct StateParameters {
+        int speed, rootMotion, directionX, directionZ;
     };
     struct Listener {
         ObjectId owner;
@@ -126,8 +145,8 @@ private:
     [[nodiscard]] bool HoldsLastPose(const AnimatorState& state) const;
     std::span<const Transition> TransitionsFrom(int state) const;
     [[nodiscard]] bool Holds(const Transition& t) const;
-    void Sample(int state, float normalizedTime, Pose& out) const;
-    void WritePose() const;
+    void Sample(int state, float normalizedTime, Pose& out);
+    void WritePose();
     glm::vec3 RootVelocity(int state) const;
 
     struct BoolParam {
@@ -151,8 +170,12 @@ private:
     std::vector<Transition> transitions_;
     // transitions_ from state s (-1: any state) are [transitionsFrom_[s + 1], transitionsFrom_[s + 2]).
     std::vector<size_t> transitionsFrom_;
+    // The indices into transitions_ of those with an exit time, grouped the same way:
+    // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
+    std::vector<size_t> timed_, timedFrom_;
     std::vector<Part> parts_;
-    std::vector<std::vector<int>> trackParts_; // by state, by track: index into parts_
+    std::vector<std::vector<TrackBinding>> trackParts_; // by state, by track
+    std::vector<StateParameters> stateParameters_;      // by state
     bool bound_ = false;
 
     int current_ = -1;
@@ -164,6 +187,11 @@ private:
     // The last frame sampled a final state at its end, with no blend and no transition of its
     // own left: the pose cannot change until the state does (a fallen soldier lying still).
     bool holding_ = false;
+    // Counts changes of any parameter's value. When a frame took no transition, the state and
+    // this count are kept: while both stay, a transition without an exit time fails again.
+    std::uint64_t parameterChanges_ = 0;
+    std::uint64_t quietChanges_ = 0;
+    int quietState_ = -1;
     Pose held_;   // the pose at the last transition, faded out over the blend
     Pose target_; // the current state's own pose this frame
     Pose pose_;   // what is written

@@ -4,6 +4,7 @@
 // is Euler degrees (see Transform.h) turned after the rest rotation, a position key is a
 // local displacement from the rest position. A part a clip does not key stays at rest.
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -28,6 +29,10 @@ struct ClipTrack {
 
     // Holds the first key before it and the last key after it.
     glm::vec3 Sample(float normalizedTime) const;
+    // The same, starting the search for the segment from `cursor` (the index of the key that
+    // ends the segment last found) and leaving it there: a clip played forward finds its
+    // segment at once.
+    glm::vec3 Sample(float normalizedTime, std::size_t& cursor) const;
 };
 
 struct ClipEvent {
