@@ -256,7 +256,8 @@ void Scene::FlushDestroyed() {
                   [now](const DelayedDestroy& d) { return !d.object || now + kTimeEpsilon >= d.at; });
     if (pendingDestroy_.empty()) return;
 
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     auto collect = [&doomed](auto& self, GameObject& o) -> void {
         o.destroyRequested_ = true;
         doomed.push_back(&o);

@@ -148,6 +148,7 @@ private:
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> doomed_; // FlushDestroyed's list, kept for its room
     struct DelayedDestroy {
         Handle<GameObject> object;
         double at;

@@ -127,6 +127,9 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_; // live entries in the order they were made
     std::unordered_map<const Component*, std::uint32_t> firstOfOwner_;
+    // Nodes of owners that had nothing left, kept for the next owner: no allocation per delayed call.
+    using OwnerNode = decltype(firstOfOwner_)::node_type;
+    std::vector<OwnerNode> spareOwnerNodes_;
 };
 
 } // namespace Platform
