@@ -107,7 +107,7 @@ void Scheduler::Resume(std::uint32_t index) {
 }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> action, float delay) {
-    Add(owner, {}, std::move(action), now_ + delay);
+    (void)Add(owner, {}, std::move(action), now_ + delay); // nobody stops a delayed call by its index
 }
 
 void Scheduler::StopSequences(const Component& owner) {
