@@ -4,9 +4,12 @@
 #include "grid/GridController.h"
 #include "grid/GridPlatform.h"
 #include "platform/core/Handle.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
 #include "shared/SaveKeys.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace App {
@@ -18,6 +21,20 @@ using Quillnest::Cor::Money::Wallet;
 
 std::string ValueText(const Platform::SaveValue& value) {
     return std::string(Platform::SaveTypeName(value.type)) + " " + Platform::SaveValueText(value);
+}
+
+// A self-check's report, a line per disagreement, as one phrase: its first line, and how many
+// lines follow.
+std::string FirstProblem(const std::string& problems) {
+    const size_t end = problems.find('\n');
+    std::string first = problems.substr(0, end);
+    if (end != std::string::npos && end + 1 < problems.size()) {
+        const auto rest =
+            std::count(problems.begin() + static_cast<std::ptrdiff_t>(end) + 1, problems.end(), '\n') +
+            (problems.back() != '\n' ? 1 : 0);
+        first += " (and " + std::to_string(rest) + " more lines)";
+    }
+    return first;
 }
 } // namespace
 
@@ -52,6 +69,7 @@ std::string PlayChecks::AfterFrame() {
     if (broken.empty()) broken = CheckBalances();
     if (broken.empty()) broken = CheckSave();
     if (broken.empty()) broken = CheckCampRoster();
+    if (broken.empty()) broken = CheckEngineRecords();
     return broken;
 }
 
@@ -105,6 +123,21 @@ std::string PlayChecks::CheckCampRoster() {
                    std::to_string(cell->IdPlatform()) + ", but the roster holds " + key + " = " +
                    std::to_string(expected);
     }
+    return {};
+}
+
+std::string PlayChecks::CheckEngineRecords() const {
+    const Platform::Scene* scene = engine_->scene();
+    if (!scene) return {};
+    if (const std::string problems = scene->Validate(); !problems.empty())
+        return "the scene's records disagree: " + FirstProblem(problems);
+    if (Platform::PhysicsSystem* physics = scene->FindSystem<Platform::PhysicsSystem>())
+        if (const std::string problems = physics->world().Validate(); !problems.empty())
+            return "the physics world's records disagree: " + FirstProblem(problems);
+    if (const Platform::NavMeshSurface* surface = Platform::NavMeshSurface::Of(*scene);
+        surface && surface->crowd())
+        if (const std::string problems = surface->crowd()->Validate(); !problems.empty())
+            return "the crowd's records disagree: " + FirstProblem(problems);
     return {};
 }
 

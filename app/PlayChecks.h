@@ -7,7 +7,9 @@
 // - every saved value is one the game could have written under its key;
 // - when camp opens, its soldiers are those of the saved roster (after a relaunch: the roster
 //   saved before it, which the launcher compares with the store it reopened);
-// - no empty handle was dereferenced.
+// - no empty handle was dereferenced;
+// - the engine's own records agree: the scene's objects, components and poses, the physics
+//   world's bodies and the crowd's agents (their Validate checks).
 
 #include "platform/engine/Engine.h"
 #include "platform/save/SaveStore.h"
@@ -38,6 +40,7 @@ private:
     std::string CheckBalances() const;
     std::string CheckSave() const;
     std::string CheckCampRoster();
+    std::string CheckEngineRecords() const;
 
     SavedValueRule rule_;
     Platform::Engine* engine_ = nullptr;

@@ -30,12 +30,11 @@ void RemoveFrom(std::vector<Platform::Handle<Unit>>& list, const Unit& unit) {
     if (it != list.end()) list.erase(it);
 }
 
-// The living members of a list; a member whose object has gone reads empty and is left out.
-std::vector<Unit*> Living(const std::vector<Platform::Handle<Unit>>& list) {
-    std::vector<Unit*> out;
+// Adds the living members of a list to `out`; a member whose object has gone reads empty and is
+// left out.
+void AddLiving(const std::vector<Platform::Handle<Unit>>& list, std::vector<Unit*>& out) {
     for (const auto& h : list)
         if (Unit* u = h.Get(); u && !u->IsDie()) out.push_back(u);
-    return out;
 }
 
 void SetBar(const Platform::Handle<Platform::UiSlider>& slider, float maximum) {
@@ -135,13 +134,14 @@ void BattleController::BattleSetup() {
 }
 
 void BattleController::SetupUnit(Unit& unit) {
-    std::vector<Unit*> candidates;
+    std::vector<Unit*>& candidates = candidates_;
+    candidates.clear();
     switch (unit.Type()) {
     case UnitBattleType::Allies:
-        candidates = Living(currencyEnemys);
+        AddLiving(currencyEnemys, candidates);
         break;
     case UnitBattleType::Enemy:
-        candidates = Living(currencyAllies);
+        AddLiving(currencyAllies, candidates);
         if (Unit* hero = playerUnit.Get(); hero && !hero->IsDie()) candidates.push_back(hero);
         break;
     case UnitBattleType::Player:

@@ -61,6 +61,8 @@ private:
     Platform::Sequence IE_StartBattle();
     Platform::Sequence IE_WinConditional();
     Platform::Sequence IE_LoseConditional();
+
+    std::vector<Units::Unit*> candidates_; // SetupUnit's list, kept for its room
 };
 
 } // namespace Quillnest::Cor

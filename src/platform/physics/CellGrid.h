@@ -190,7 +190,7 @@ public:
             free_.pop_back();
         } else {
             index = static_cast<std::uint32_t>(cells_.size());
-            cells_.emplace_back();
+            cells_.emplace_back().reserve(kCellRoom);
         }
         cells_[index].push_back(slot);
         map_.Insert(key, index);
@@ -219,6 +219,9 @@ public:
     }
 
 private:
+    // A cell's list keeps its room when the cell empties and is taken again; made this roomy at
+    // first, a crowd's cells seldom need to grow while it moves.
+    static constexpr std::size_t kCellRoom = 16;
     FlatMap map_;
     std::vector<std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> free_;

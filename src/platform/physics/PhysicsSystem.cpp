@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Platform {
@@ -138,8 +139,12 @@ bool PhysicsSystem::StayHasListener(Collider& collider, bool trigger) const {
 }
 
 void PhysicsSystem::DeliverEvents() {
-    // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps.
-    delivering_.assign(world_.Events().begin(), world_.Events().end());
+    // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps and
+    // grows by doubling (assign alone would allocate each time a step has a few more events).
+    const std::vector<ContactEvent>& events = world_.Events();
+    if (events.size() > delivering_.capacity())
+        delivering_.reserve(std::max(events.size(), 2 * delivering_.capacity()));
+    delivering_.assign(events.begin(), events.end());
     inDelivery_ = true;
     for (const ContactEvent& e : delivering_) {
         Collider* a = ColliderOfBody(e.a);

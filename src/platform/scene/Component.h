@@ -39,18 +39,18 @@ public:
     SceneHost& engine() const;
     const Time& time() const;
 
-    bool enabled() const { return enabled_; }
+    [[nodiscard]] bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Kept current as the flag, the object's activity and destruction change: asked by every
     // phase loop and by every collider each physics step.
-    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+    [[nodiscard]] bool IsActiveAndEnabled() const { return activeAndEnabled_; }
     // Its start step has run: from then on it hears frames, steps and notifications.
-    bool hasStarted() const { return started_; }
+    [[nodiscard]] bool hasStarted() const { return started_; }
     // Whether the class overrides the trigger (or contact) stay.
-    bool HearsTriggerStay() const { return hooks_ & kTriggerStayHook; }
-    bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
+    [[nodiscard]] bool HearsTriggerStay() const { return hooks_ & kTriggerStayHook; }
+    [[nodiscard]] bool HearsCollisionStay() const { return hooks_ & kCollisionStayHook; }
 
-    template <class T> T* GetComponent() const;
+    template <class T> [[nodiscard]] T* GetComponent() const;
 
     // Starts a timed sequence owned by this component. It runs at once up to its first wait.
     // On an inactive object it does not run at all.

@@ -31,12 +31,12 @@ public:
     // local values. Refused, with a warning, below its own descendant.
     void SetParent(GameObject* parent, bool keepWorld = false);
 
-    bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
     // Kept current by SetActive and SetParent for the whole subtree: asked every frame by
     // every component, so it never walks the parents.
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    bool IsDestroyed() const { return destroyRequested_; }
+    [[nodiscard]] bool IsDestroyed() const { return destroyRequested_; }
 
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -45,7 +45,7 @@ public:
         Attach(std::move(component));
         return ref;
     }
-    template <class T> T* GetComponent() const {
+    template <class T> [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
@@ -54,12 +54,12 @@ public:
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T> [[nodiscard]] T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
         if (T* t = GetComponent<T>()) return t;
         for (GameObject* child : children_) {
             if (!includeInactive && !child->activeSelf()) continue;
@@ -74,7 +74,7 @@ public:
             if (includeInactive || child->activeSelf()) child->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    GameObject* FindChild(const std::string& childName) const; // depth-first, includes inactive
+    [[nodiscard]] GameObject* FindChild(const std::string& childName) const; // depth-first, includes inactive
 
 private:
     friend class Scene;

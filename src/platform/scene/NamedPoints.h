@@ -25,13 +25,13 @@ public:
 
     void Add(const std::string& kind, Resolver resolver);
     // The world point of "KIND:ARGUMENT"; nothing for an unknown kind or a point that is absent.
-    std::optional<glm::vec3> Resolve(std::string_view name) const;
+    [[nodiscard]] std::optional<glm::vec3> Resolve(std::string_view name) const;
 
 private:
     std::map<std::string, Resolver, std::less<>> resolvers_;
 };
 
 // The point named `name` in `scene`; nothing when the scene names no such point.
-std::optional<glm::vec3> FindNamedPoint(const Scene& scene, std::string_view name);
+[[nodiscard]] std::optional<glm::vec3> FindNamedPoint(const Scene& scene, std::string_view name);
 
 } // namespace Platform

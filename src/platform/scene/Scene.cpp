@@ -262,7 +262,8 @@ void Scene::FlushDestroyed() {
                   [now](const DelayedDestroy& d) { return !d.object || now + kTimeEpsilon >= d.at; });
     if (pendingDestroy_.empty()) return;
 
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = doomed_;
+    doomed.clear();
     auto collect = [&doomed](auto& self, GameObject& o) -> void {
         o.destroyRequested_ = true;
         doomed.push_back(&o);
@@ -341,36 +342,37 @@ std::string Scene::Validate() const {
     size_t roots = 0, liveComponents = 0;
     for (const auto& owned : objects_) {
         const GameObject& o = *owned;
-        const std::string who = "\"" + o.name + "\": ";
-        if (&o.scene_ != this) return who + "belongs to another scene";
-        if (ObjectSlots::Find(o.id()) != &o) return who + "its id does not lead back to it";
+        auto who = [&o] { return "\"" + o.name + "\": "; }; // built only for a report
+        if (&o.scene_ != this) return who() + "belongs to another scene";
+        if (ObjectSlots::Find(o.id()) != &o) return who() + "its id does not lead back to it";
         const Transform& t = o.transform;
-        if (!poses_.Holds(t.slot_) || slotSeen[t.slot_]++) return who + "its pose slot is not its own";
+        if (!poses_.Holds(t.slot_) || slotSeen[t.slot_]++) return who() + "its pose slot is not its own";
         if (t.parent_ != (o.parent_ ? &o.parent_->transform : nullptr))
-            return who + "transform parent differs";
+            return who() + "transform parent differs";
         const auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
         if (std::count(siblings.begin(), siblings.end(), &o) != 1)
-            return who + "not once among its parent's children";
+            return who() + "not once among its parent's children";
         if (!o.parent_) ++roots;
         for (const GameObject* child : o.children_)
-            if (child->parent_ != &o) return who + "a child names another parent";
+            if (child->parent_ != &o) return who() + "a child names another parent";
         const bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
-        if (active != o.activeInHierarchy_) return who + "active in hierarchy is out of date";
+        if (active != o.activeInHierarchy_) return who() + "active in hierarchy is out of date";
         // Below a transform whose pose and matrix are both stale everything is stale; what is
         // fresh is what the transform gives now, from its parent's values, which are fresh too.
         const Transform* p = t.parent_;
         if (poses_.AllStale(t.slot_))
             for (const GameObject* child : o.children_)
-                if (!poses_.AllStale(child->transform.slot_)) return who + "something fresh below all stale";
+                if (!poses_.AllStale(child->transform.slot_))
+                    return who() + "something fresh below all stale";
         if (!poses_.MatrixStale(t.slot_)) {
-            if (p && poses_.MatrixStale(p->slot_)) return who + "a fresh matrix below a stale one";
+            if (p && poses_.MatrixStale(p->slot_)) return who() + "a fresh matrix below a stale one";
             const glm::mat4 expected = p ? poses_.MatrixAt(p->slot_) * t.LocalMatrix() : t.LocalMatrix();
             if (!SameBits(expected, poses_.MatrixAt(t.slot_)))
-                return who + "its cached matrix is out of date";
+                return who() + "its cached matrix is out of date";
         }
         if (!poses_.PoseStale(t.slot_)) {
             if (p && (poses_.MatrixStale(p->slot_) || poses_.PoseStale(p->slot_)))
-                return who + "a fresh pose below a stale one";
+                return who() + "a fresh pose below a stale one";
             const WorldPoses::Pose expected =
                 p ? WorldPoses::Pose{glm::vec3(poses_.MatrixAt(p->slot_) * glm::vec4(t.localPosition_, 1.0f)),
                                      poses_.PoseAt(p->slot_).rotation * t.localRotation_,
@@ -379,12 +381,12 @@ std::string Scene::Validate() const {
             const WorldPoses::Pose& cached = poses_.PoseAt(t.slot_);
             if (!SameBits(expected.position, cached.position) ||
                 !SameBits(expected.rotation, cached.rotation) || !SameBits(expected.scale, cached.scale))
-                return who + "its cached pose is out of date";
+                return who() + "its cached pose is out of date";
         }
         for (const auto& c : o.components_) {
-            if (c->owner_ != &o) return who + "a component names another owner";
+            if (c->owner_ != &o) return who() + "a component names another owner";
             if (ObjectSlots::Find(c->id()) != c.get())
-                return who + "a component's id does not lead back to it";
+                return who() + "a component's id does not lead back to it";
             if (!c->destroyed_) ++liveComponents;
             if (c->activeAndEnabled_ != (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_))
                 return who + "a component's active-and-enabled flag is out of date";

@@ -45,7 +45,7 @@ public:
         systems_.push_back(std::move(system));
         return ref;
     }
-    template <class T> T* FindSystem() const {
+    template <class T> [[nodiscard]] T* FindSystem() const {
         const TypeKey key = TypeKeyOf<T>();
         return key < systemIndex_.size() ? static_cast<T*>(systemIndex_[key]) : nullptr;
     }
@@ -69,13 +69,13 @@ public:
     void Destroy(GameObject& object, float delay);
 
     // Active objects only, like a player would see them.
-    GameObject* Find(const std::string& name) const;
+    [[nodiscard]] GameObject* Find(const std::string& name) const;
     // Includes inactive objects: for tools and scripts that probe the scene.
-    GameObject* FindIncludingInactive(const std::string& name) const;
+    [[nodiscard]] GameObject* FindIncludingInactive(const std::string& name) const;
     // The first (in creation order) component of type T, or derived from it, on an active
     // object. Answered from a per-type index that the scene keeps current as components come
     // and go; a type's index is built by one walk the first time it is asked for.
-    template <class T> T* FindObjectOfType() const {
+    template <class T> [[nodiscard]] T* FindObjectOfType() const {
         for (Component* c : IndexOf<T>())
             if (c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
         return nullptr;
@@ -105,7 +105,7 @@ public:
     // Checks that the scene's own records agree: objects and their parents' child lists, the
     // component lists and their subsets, the pose slots and the poses read from the cache, and
     // the object ids. The first disagreement found, in words; empty when all agree. For tests.
-    std::string Validate() const;
+    [[nodiscard]] std::string Validate() const;
     // Set by the engine for each frame: where the phases and systems record their time.
     void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
@@ -153,6 +153,7 @@ private:
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> doomed_; // FlushDestroyed's list, kept for its room
     struct DelayedDestroy {
         Handle<GameObject> object;
         double at;

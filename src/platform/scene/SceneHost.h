@@ -40,7 +40,7 @@ public:
     virtual glm::vec2 keyboardAxes() const = 0;
     // A player at a desktop, with keys to steer by: the window without an input script. Off
     // headless and whenever a script plays, so a script gives the same game everywhere.
-    virtual bool desktopControls() const = 0;
+    [[nodiscard]] virtual bool desktopControls() const = 0;
 
     // Every traced happening ("scene 2", "save key int 5", ...) without its time stamp.
     virtual void Trace(const std::string& line) const = 0;
@@ -49,7 +49,7 @@ public:
 
     // Replaces the current scene at the end of the frame.
     virtual void LoadScene(int buildIndex) = 0;
-    virtual std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex) = 0;
+    [[nodiscard]] virtual std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex) = 0;
 };
 
 } // namespace Platform

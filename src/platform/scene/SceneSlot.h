@@ -44,7 +44,7 @@ public:
     }
 
     // The T of the caller's scene; null, after the scene's one warning about it, when absent.
-    T* For(const Component& caller) const {
+    [[nodiscard]] T* For(const Component& caller) const {
         Scene& scene = caller.scene();
         if (const SceneSlots* slots = scene.FindSystem<SceneSlots>()) {
             auto it = slots->instances.find(TypeKeyOf<T>());
@@ -63,7 +63,7 @@ public:
     }
 
     // The T set last, in whichever scene, while it lives; no warning. For tests and tools.
-    T* Get() const { return latest_.Get(); }
+    [[nodiscard]] T* Get() const { return latest_.Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:

@@ -51,11 +51,18 @@ std::uint32_t Scheduler::Add(Component& owner, Sequence::HandleType coroutine, s
     }
     Entry& e = entries_[index];
     e = Entry{&owner, owner.id(), coroutine, std::move(action), wakeAt, false, false, kNone, kNone};
-    auto [first, isNew] = firstOfOwner_.try_emplace(&owner, index);
-    if (!isNew) {
+    if (auto first = firstOfOwner_.find(&owner); first != firstOfOwner_.end()) {
         e.nextOfOwner = first->second;
         entries_[first->second].prevOfOwner = index;
         first->second = index;
+    } else if (!spareOwnerNodes_.empty()) {
+        OwnerNode node = std::move(spareOwnerNodes_.back());
+        spareOwnerNodes_.pop_back();
+        node.key() = &owner;
+        node.mapped() = index;
+        firstOfOwner_.insert(std::move(node));
+    } else {
+        firstOfOwner_.emplace(&owner, index);
     }
     order_.push_back(index);
     return index;
@@ -68,7 +75,7 @@ void Scheduler::Release(std::uint32_t index) {
     else if (e.nextOfOwner != kNone)
         firstOfOwner_[e.owner] = e.nextOfOwner;
     else
-        firstOfOwner_.erase(e.owner);
+        spareOwnerNodes_.push_back(firstOfOwner_.extract(e.owner));
     if (e.nextOfOwner != kNone) entries_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
     e = Entry{};
     free_.push_back(index);
@@ -100,7 +107,7 @@ void Scheduler::Resume(std::uint32_t index) {
 }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> action, float delay) {
-    Add(owner, {}, std::move(action), now_ + delay);
+    (void)Add(owner, {}, std::move(action), now_ + delay); // nobody stops a delayed call by its index
 }
 
 void Scheduler::StopSequences(const Component& owner) {

@@ -55,7 +55,7 @@ public:
         if (handle_) handle_.destroy();
     }
 
-    HandleType Release() { return std::exchange(handle_, {}); }
+    [[nodiscard]] HandleType Release() { return std::exchange(handle_, {}); }
 
 private:
     HandleType handle_;
@@ -115,8 +115,8 @@ private:
     };
     // Entries live in a pool whose indices stay put while others come and go (a step may start
     // more sequences); a slot is given back only when Run drops its finished entry.
-    std::uint32_t Add(Component& owner, Sequence::HandleType coroutine, std::function<void()> action,
-                      double wakeAt);
+    [[nodiscard]] std::uint32_t Add(Component& owner, Sequence::HandleType coroutine,
+                                    std::function<void()> action, double wakeAt);
     void Release(std::uint32_t index);
     void Finish(Entry& entry);
     void Resume(std::uint32_t index);
@@ -127,6 +127,9 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_; // live entries in the order they were made
     std::unordered_map<const Component*, std::uint32_t> firstOfOwner_;
+    // Nodes of owners that had nothing left, kept for the next owner: no allocation per delayed call.
+    using OwnerNode = decltype(firstOfOwner_)::node_type;
+    std::vector<OwnerNode> spareOwnerNodes_;
 };
 
 } // namespace Platform

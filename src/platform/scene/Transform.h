@@ -61,7 +61,7 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
     // Its place in the scene's pose arrays.
-    std::uint32_t poseSlot() const { return slot_; }
+    [[nodiscard]] std::uint32_t poseSlot() const { return slot_; }
 
 private:
     friend class GameObject;

@@ -35,7 +35,7 @@ public:
         return *this;
     }
     void Kill() { dead_ = true; }
-    bool IsActive() const { return !dead_; }
+    [[nodiscard]] bool IsActive() const { return !dead_; }
     Kind kind() const { return kind_; }
     GameObject* target() const { return target_.Get(); }
 

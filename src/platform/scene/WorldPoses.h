@@ -25,13 +25,15 @@ public:
     };
 
     // A fresh slot, stale until its first read.
-    std::uint32_t Add();
+    [[nodiscard]] std::uint32_t Add();
     void Remove(std::uint32_t slot);
 
-    bool PoseStale(std::uint32_t slot) const { return StateOf(slot).poseStale; }
-    bool MatrixStale(std::uint32_t slot) const { return StateOf(slot).matrixStale; }
+    [[nodiscard]] bool PoseStale(std::uint32_t slot) const { return StateOf(slot).poseStale; }
+    [[nodiscard]] bool MatrixStale(std::uint32_t slot) const { return StateOf(slot).matrixStale; }
     // Both stale: then so is everything below (see Transform::Moved).
-    bool AllStale(std::uint32_t slot) const { return StateOf(slot).poseStale && StateOf(slot).matrixStale; }
+    [[nodiscard]] bool AllStale(std::uint32_t slot) const {
+        return StateOf(slot).poseStale && StateOf(slot).matrixStale;
+    }
     Pose& PoseAt(std::uint32_t slot) {
         assert(Holds(slot) && "a pose slot nobody holds");
         return poses_[slot];
@@ -61,16 +63,16 @@ public:
     std::uint32_t Mark() { return clock_++; }
     // Whether the pose may differ from what it was at `mark`: stale, or stale at some moment
     // after the mark and read since.
-    bool MovedSince(std::uint32_t slot, std::uint32_t mark) const {
+    [[nodiscard]] bool MovedSince(std::uint32_t slot, std::uint32_t mark) const {
         const State& s = state_[slot];
         return s.poseStale || s.changedAt > mark;
     }
 
     std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(poses_.size()); }
     std::uint32_t HeldCount() const { return SlotCount() - static_cast<std::uint32_t>(free_.size()); }
-    bool Holds(std::uint32_t slot) const { return slot < state_.size() && state_[slot].held; }
+    [[nodiscard]] bool Holds(std::uint32_t slot) const { return slot < state_.size() && state_[slot].held; }
     // The free list and the held flags agree; empty when they do.
-    const char* Problem() const;
+    [[nodiscard]] const char* Problem() const;
 
 private:
     struct State {

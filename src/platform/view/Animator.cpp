@@ -146,6 +146,24 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                                     ParameterId(state.rootMotionDirectionZ)});
     for (const std::string& problem : controller_->Problems())
         engine().Warn("animator on \"" + gameObject().name + "\": " + problem);
+    // Room for every parameter the conditions name, so that setting them in play allocates nothing.
+    size_t bools = 0, floats = 0, triggers = 0;
+    for (const AnimatorTransition& t : controller_->transitions)
+        for (const AnimatorCondition& c : t.conditions)
+            switch (c.kind) {
+            case AnimatorCondition::Kind::Trigger:
+                ++triggers;
+                break;
+            case AnimatorCondition::Kind::Greater:
+            case AnimatorCondition::Kind::Less:
+                ++floats;
+                break;
+            default:
+                ++bools;
+            }
+    bools_.reserve(bools);
+    floats_.reserve(floats);
+    triggers_.reserve(triggers);
     for (const AnimatorTransition& t : controller_->transitions) {
         Transition resolved;
         resolved.from = t.from.empty() ? -1 : controller_->StateIndex(t.from);

@@ -40,6 +40,9 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Emit(int count) {
     Random& r = Stream();
     const glm::vec3 origin = transform().position();
+    if (const size_t needed = particles_.size() + static_cast<size_t>(std::max(count, 0));
+        needed > particles_.capacity())
+        particles_.reserve(std::max(needed, 2 * particles_.capacity()));
     for (int i = 0; i < count; ++i) {
         const glm::vec3 dir =
             glm::normalize(glm::vec3(r.Range(-1.0f, 1.0f), r.Range(0.2f, 1.0f), r.Range(-1.0f, 1.0f)));
