@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <unordered_map>
 
 namespace Platform {
 
@@ -340,6 +341,11 @@ std::string Scene::Validate() const {
     if (poses_.HeldCount() != objects_.size()) return "pose slots held and objects differ in number";
     std::vector<unsigned char> slotSeen(poses_.SlotCount(), 0);
     size_t roots = 0, liveComponents = 0;
+    // Counted once: most objects are roots, and counting each in the roots list is quadratic.
+    std::unordered_map<const GameObject*, int> rootListings;
+    rootListings.reserve(roots_.size());
+    for (const GameObject* root : roots_)
+        ++rootListings[root];
     for (const auto& owned : objects_) {
         const GameObject& o = *owned;
         auto who = [&o] { return "\"" + o.name + "\": "; }; // built only for a report
@@ -349,9 +355,12 @@ std::string Scene::Validate() const {
         if (!poses_.Holds(t.slot_) || slotSeen[t.slot_]++) return who() + "its pose slot is not its own";
         if (t.parent_ != (o.parent_ ? &o.parent_->transform : nullptr))
             return who() + "transform parent differs";
-        const auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
-        if (std::count(siblings.begin(), siblings.end(), &o) != 1)
-            return who() + "not once among its parent's children";
+        const auto listings = [&] {
+            if (!o.parent_) return rootListings.contains(&o) ? rootListings.at(&o) : 0;
+            const auto& siblings = o.parent_->children_;
+            return static_cast<int>(std::count(siblings.begin(), siblings.end(), &o));
+        };
+        if (listings() != 1) return who() + "not once among its parent's children";
         if (!o.parent_) ++roots;
         for (const GameObject* child : o.children_)
             if (child->parent_ != &o) return who() + "a child names another parent";
@@ -389,7 +398,7 @@ std::string Scene::Validate() const {
                 return who() + "a component's id does not lead back to it";
             if (!c->destroyed_) ++liveComponents;
             if (c->activeAndEnabled_ != (c->enabled_ && !c->destroyed_ && o.activeInHierarchy_))
-                return who + "a component's active-and-enabled flag is out of date";
+                return who() + "a component's active-and-enabled flag is out of date";
         }
     }
     if (roots != roots_.size()) return "the roots list holds objects that are not roots";
