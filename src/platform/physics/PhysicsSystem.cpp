@@ -150,11 +150,12 @@ void PhysicsSystem::DeliverEvents() {
         Collider* a = ColliderOfBody(e.a);
         Collider* b = ColliderOfBody(e.b);
         if (!a || !b) continue;
-        const bool exit = e.phase == ContactEvent::Phase::Exit;
-        if (!exit && (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())) continue;
+        // Most stays reach nobody, which the colliders know at once: that is asked first.
         if (e.phase == ContactEvent::Phase::Stay && !StayHasListener(*a, e.trigger) &&
             !StayHasListener(*b, e.trigger))
             continue;
+        const bool exit = e.phase == ContactEvent::Phase::Exit;
+        if (!exit && (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())) continue;
         Handle<Collider> keepA(a), keepB(b);
         Deliver(*a, *b, e, e.normal);
         if (keepA && keepB) Deliver(*b, *a, e, -e.normal);
