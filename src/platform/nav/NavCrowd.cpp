@@ -416,7 +416,7 @@ void NavCrowd::Park(float dt) {
     // after all, so parking never changes whose corridor is straightened or replanned when.
     int due = -1; // Detour's pick: the first of the longest overdue
     float longest = 0.0f;
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    for (int i = 0, n = crowd_->getAgentCount(); i < n; ++i) {
         const dtCrowdAgent* a = crowd_->getAgent(i);
         if (!a->active || a->state != DT_CROWDAGENT_STATE_WALKING || !OptimizesTopology(*a)) continue;
         const float waited = a->topologyOptTime + dt;
