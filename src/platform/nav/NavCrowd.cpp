@@ -356,9 +356,8 @@ void NavCrowd::Step(float dt) {
         const float range = cap > 0.0f ? p.radius * kQueryRadii : p.radius + maxRadius_ + kTouchMargin;
         if (range > a->params.collisionQueryRange) a->boundary.reset();
         a->params.collisionQueryRange = range;
-        slot.still = cap == 0.0f && a->state == DT_CROWDAGENT_STATE_WALKING && !Pending(*a) &&
-                     a->vel[0] == 0.0f && a->vel[1] == 0.0f && a->vel[2] == 0.0f;
-        slot.settled = slot.still && !slot.renewed;
+        slot.settled = cap == 0.0f && !slot.renewed && a->state == DT_CROWDAGENT_STATE_WALKING &&
+                       !Pending(*a) && a->vel[0] == 0.0f && a->vel[1] == 0.0f && a->vel[2] == 0.0f;
         slot.renewed = false;
     }
     Park(dt);
@@ -399,9 +398,9 @@ void NavCrowd::Park(float dt) {
                     const Slot& other = slots_[j];
                     const float touch = slot.params.radius + other.params.radius;
                     const float reach = other.settled ? touch : touch + kTouchMargin;
-                    const float dx = grid_[j].x - at.x;
-                    const float dz = grid_[j].z - at.z;
-                    if (dx * dx + dz * dz <= reach * reach) {
+                    const float ox = grid_[j].x - at.x;
+                    const float oz = grid_[j].z - at.z;
+                    if (ox * ox + oz * oz <= reach * reach) {
                         alone = false;
                         break;
                     }

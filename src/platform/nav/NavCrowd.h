@@ -92,9 +92,7 @@ private:
         glm::vec3 destination{0.0f};       // on the mesh
         std::uint32_t destinationPoly = 0; // the polygon it lies on
         bool renewed = true;               // its destination, path or params changed since the last step
-        // This step: wants to stand, stands still, nothing pending (still), and nothing renewed.
-        bool still = false;
-        bool settled = false;
+        bool settled = false; // this step: wants to stand, stands still, nothing pending or renewed
     };
     // The slot of a live agent, or null.
     const Slot* Lookup(NavAgentId id) const;
