@@ -31,6 +31,12 @@ constexpr float kTouchMargin = 0.25f;
 // radius scaled so one cell spans the query range keeps it to nine at most. The same radius
 // widens the box Detour searches when an agent must be put back on the mesh.
 constexpr float kGridRadiusScale = kQueryRadii / 3.0f;
+// Detour's own timings for walking agents: its topology pass straightens the corridor of the one
+// agent longest overdue each step, and its validity pass replans a path that ends short of the
+// target once the target has been held this long.
+constexpr float kTopologyPeriod = 0.5f;
+constexpr float kReplanDelay = 1.0f;
+constexpr int kReplanLookahead = 10;
 constexpr std::uint32_t kIndexBits = 16;
 constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 
@@ -55,6 +61,20 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     return d;
+}
+
+int CellIndex(float v, float perCell) {
+    return static_cast<int>(std::floor(v * perCell));
+}
+
+std::uint32_t CellHash(int ix, int iz, std::uint32_t mask) {
+    return ((static_cast<std::uint32_t>(ix) * 73856093u) ^ (static_cast<std::uint32_t>(iz) * 19349663u)) &
+           mask;
+}
+
+bool OptimizesTopology(const dtCrowdAgent& a) {
+    return a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_VELOCITY &&
+           (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0;
 }
 
 bool Pending(const dtCrowdAgent& a) {
@@ -111,6 +131,11 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
     crowd_ = std::move(next);
     capacity_ = capacity;
     maxRadius_ = maxRadius;
+    std::size_t cells = 16;
+    while (cells < 2 * static_cast<std::size_t>(capacity))
+        cells *= 2;
+    cellFirst_.assign(cells, -1);
+    parked_.reserve(static_cast<std::size_t>(capacity));
 }
 
 NavCrowd::Slot* NavCrowd::Find(NavAgentId id) {
@@ -155,11 +180,13 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params
         }
         index = static_cast<int>(slots_.size());
         slots_.emplace_back();
+        grid_.emplace_back();
     }
     Slot& slot = slots_[index];
     slot.agent = agent;
     slot.params = params;
     slot.hasDestination = false;
+    slot.renewed = true;
     ++count_;
     return (static_cast<NavAgentId>(slot.generation) << kIndexBits) | static_cast<NavAgentId>(index + 1);
 }
@@ -185,6 +212,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     Slot* slot = Find(id);
     if (!slot) return;
     slot->params = params;
+    slot->renewed = true;
     if (params.radius > maxRadius_) {
         Rebuild(capacity_, params.radius);
         slot = Find(id);
@@ -206,6 +234,7 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     const dtPolyRef ref = mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal);
     if (!ref) return false;
     slot->hasDestination = true;
+    slot->renewed = true;
     slot->requested = destination;
     slot->destination = goal;
     slot->destinationPoly = ref;
@@ -230,6 +259,7 @@ void NavCrowd::ResetPath(NavAgentId id) {
     Slot* slot = Find(id);
     if (!slot) return;
     slot->hasDestination = false;
+    slot->renewed = true;
     crowd_->resetMoveTarget(slot->agent);
 }
 
@@ -241,6 +271,7 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     crowd_->removeAgent(slot->agent);
     const dtCrowdAgentParams detour = ToDetour(slot->params);
     slot->agent = crowd_->addAgent(&start.x, &detour); // the room just freed
+    slot->renewed = true;
     if (slot->hasDestination) RequestTarget(*crowd_, *slot);
     return true;
 }
@@ -325,8 +356,94 @@ void NavCrowd::Step(float dt) {
         const float range = cap > 0.0f ? p.radius * kQueryRadii : p.radius + maxRadius_ + kTouchMargin;
         if (range > a->params.collisionQueryRange) a->boundary.reset();
         a->params.collisionQueryRange = range;
+        slot.settled = cap == 0.0f && !slot.renewed && a->state == DT_CROWDAGENT_STATE_WALKING &&
+                       !Pending(*a) && a->vel[0] == 0.0f && a->vel[1] == 0.0f && a->vel[2] == 0.0f;
+        slot.renewed = false;
     }
+    Park(dt);
     crowd_->update(dt, nullptr);
+    Unpark();
+}
+
+// A settled agent with nobody moving near it and nobody overlapping it would come out of Detour's
+// step just as it went in: its speed cap holds it, no push reaches it. Detour skips every agent
+// that is not walking but still lists it as everyone's neighbour, so walking agents keep steering
+// round it and are pushed out of it, while it costs no corridor, corner or neighbour work. An
+// agent moving within touching range of it, even one only being pushed, lets it be pushed too.
+void NavCrowd::Park(float dt) {
+    const float perCell = 1.0f / (2.0f * maxRadius_ + kTouchMargin); // a cell spans the farthest reach
+    const auto mask = static_cast<std::uint32_t>(cellFirst_.size() - 1);
+    std::fill(cellFirst_.begin(), cellFirst_.end(), -1);
+    bool anySettled = false;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].agent < 0) continue;
+        anySettled = anySettled || slots_[i].settled;
+        const float* p = Agent(slots_[i])->npos;
+        int& first = cellFirst_[CellHash(CellIndex(p[0], perCell), CellIndex(p[2], perCell), mask)];
+        grid_[i] = {p[0], p[2], first};
+        first = static_cast<int>(i);
+    }
+    if (!anySettled) return;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        if (slot.agent < 0 || !slot.settled) continue;
+        const GridEntry& at = grid_[i];
+        const int ix = CellIndex(at.x, perCell);
+        const int iz = CellIndex(at.z, perCell);
+        bool alone = true;
+        for (int dz = -1; dz <= 1 && alone; ++dz) {
+            for (int dx = -1; dx <= 1 && alone; ++dx) {
+                for (int j = cellFirst_[CellHash(ix + dx, iz + dz, mask)]; j >= 0; j = grid_[j].next) {
+                    if (static_cast<std::size_t>(j) == i) continue;
+                    const Slot& other = slots_[j];
+                    const float touch = slot.params.radius + other.params.radius;
+                    const float reach = other.settled ? touch : touch + kTouchMargin;
+                    const float ox = grid_[j].x - at.x;
+                    const float oz = grid_[j].z - at.z;
+                    if (ox * ox + oz * oz <= reach * reach) {
+                        alone = false;
+                        break;
+                    }
+                }
+            }
+        }
+        if (alone) parked_.push_back(slot.agent);
+    }
+    if (parked_.empty()) return;
+
+    // A parked agent keeps Detour's time as if walking, and one whose turn comes up now walks
+    // after all, so parking never changes whose corridor is straightened or replanned when.
+    int due = -1; // Detour's pick: the first of the longest overdue
+    float longest = 0.0f;
+    for (int i = 0, n = crowd_->getAgentCount(); i < n; ++i) {
+        const dtCrowdAgent* a = crowd_->getAgent(i);
+        if (!a->active || a->state != DT_CROWDAGENT_STATE_WALKING || !OptimizesTopology(*a)) continue;
+        const float waited = a->topologyOptTime + dt;
+        if (waited >= kTopologyPeriod && (due < 0 || waited > longest)) {
+            due = i;
+            longest = waited;
+        }
+    }
+    std::size_t kept = 0;
+    for (int agent : parked_) {
+        dtCrowdAgent* a = crowd_->getEditableAgent(agent);
+        const float held = a->targetReplanTime + dt;
+        const bool replans = a->targetState == DT_CROWDAGENT_TARGET_VALID && held > kReplanDelay &&
+                             a->corridor.getPathCount() < kReplanLookahead &&
+                             a->corridor.getLastPoly() != a->targetRef;
+        if (agent == due || replans) continue;
+        a->targetReplanTime = held;
+        if (OptimizesTopology(*a)) a->topologyOptTime += dt;
+        a->state = DT_CROWDAGENT_STATE_INVALID;
+        parked_[kept++] = agent;
+    }
+    parked_.resize(kept);
+}
+
+void NavCrowd::Unpark() {
+    for (int agent : parked_)
+        crowd_->getEditableAgent(agent)->state = DT_CROWDAGENT_STATE_WALKING;
+    parked_.clear();
 }
 
 std::string NavCrowd::Validate() const {

@@ -91,6 +91,8 @@ private:
         glm::vec3 requested{0.0f};         // as asked, to spot a destination renewed unchanged
         glm::vec3 destination{0.0f};       // on the mesh
         std::uint32_t destinationPoly = 0; // the polygon it lies on
+        bool renewed = true;               // its destination, path or params changed since the last step
+        bool settled = false; // this step: wants to stand, stands still, nothing pending or renewed
     };
     // The slot of a live agent, or null.
     const Slot* Lookup(NavAgentId id) const;
@@ -101,6 +103,8 @@ private:
     void Rebuild(int capacity, float maxRadius);
     void RequestTarget(dtCrowd& crowd, const Slot& slot);
     float Remaining(const Slot& slot, bool* known) const;
+    void Park(float dt);
+    void Unpark();
 
     struct CrowdFree {
         void operator()(dtCrowd* crowd) const;
@@ -112,6 +116,17 @@ private:
     int count_ = 0;
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
+    // Settled agents Detour skips for one step (by Detour index), and a hashed grid of every
+    // agent's slot to find who is near them: the first slot of each cell, then per slot where it
+    // stands and the next slot in its cell.
+    struct GridEntry {
+        float x = 0.0f;
+        float z = 0.0f;
+        int next = -1;
+    };
+    std::vector<int> parked_;
+    std::vector<int> cellFirst_;
+    std::vector<GridEntry> grid_;
 };
 
 } // namespace Platform
