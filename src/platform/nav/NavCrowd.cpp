@@ -446,50 +446,20 @@ void NavCrowd::Unpark() {
     parked_.clear();
 }
 
-std::string NavCrowd::Validate() const {
+bool NavCrowd::RunsAgent(int agent) const {
+    return crowd_ && crowd_->getAgent(agent)->active;
+}
+
+std::string NavCrowd::BackendProblems(int live) const {
+    if (!crowd_) return {};
     std::string problems;
-    auto problem = [&](const std::string& line) { problems += line + "\n"; };
-    std::vector<bool> taken(static_cast<std::size_t>(std::max(capacity_, 0)), false);
-    int live = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& slot = slots_[i];
-        if (slot.generation == 0) problem("slot " + std::to_string(i) + " has generation 0");
-        if (slot.agent < 0) continue;
-        ++live;
-        if (slot.agent >= capacity_) {
-            problem("slot " + std::to_string(i) + " names Detour agent " + std::to_string(slot.agent));
-            continue;
-        }
-        if (taken[slot.agent]) problem("two slots name Detour agent " + std::to_string(slot.agent));
-        taken[slot.agent] = true;
-        if (!crowd_ || !crowd_->getAgent(slot.agent)->active)
-            problem("slot " + std::to_string(i) + " names an agent Detour does not run");
-        if (slot.hasDestination && slot.destinationPoly == 0)
-            problem("slot " + std::to_string(i) + " has a destination on no polygon");
-    }
-    if (live != count_)
-        problem(std::to_string(count_) + " agents counted, " + std::to_string(live) + " live");
-    if (count_ > capacity_) problem("more agents than room: " + std::to_string(count_));
-    std::vector<bool> listed(slots_.size(), false);
-    for (int index : freeSlots_) {
-        if (index < 0 || static_cast<std::size_t>(index) >= slots_.size()) {
-            problem("free slot " + std::to_string(index) + " past the slots");
-            continue;
-        }
-        if (listed[index] || slots_[index].agent >= 0)
-            problem("free slot " + std::to_string(index) + " is listed twice or taken");
-        listed[index] = true;
-    }
-    if (freeSlots_.size() + static_cast<std::size_t>(live) != slots_.size())
-        problem("slots neither free nor taken");
-    if (crowd_) {
-        if (crowd_->getAgentCount() != capacity_) problem("Detour's room differs from the crowd's");
-        int active = 0;
-        for (int a = 0; a < crowd_->getAgentCount(); ++a)
-            active += crowd_->getAgent(a)->active ? 1 : 0;
-        if (active != live)
-            problem("Detour runs " + std::to_string(active) + " agents, the crowd " + std::to_string(live));
-    }
+    if (crowd_->getAgentCount() != capacity_) problems += "Detour's room differs from the crowd's\n";
+    int active = 0;
+    for (int a = 0; a < crowd_->getAgentCount(); ++a)
+        active += crowd_->getAgent(a)->active ? 1 : 0;
+    if (active != live)
+        problems +=
+            "Detour runs " + std::to_string(active) + " agents, the crowd " + std::to_string(live) + "\n";
     return problems;
 }
 

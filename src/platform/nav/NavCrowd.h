@@ -103,6 +103,10 @@ private:
     void Rebuild(int capacity, float maxRadius);
     void RequestTarget(dtCrowd& crowd, const Slot& slot);
     float Remaining(const Slot& slot, bool* known) const;
+    // For Validate: whether the library runs the agent at this index, and what it disagrees on
+    // with the crowd as a whole (`live` agents in the slots), one line each.
+    bool RunsAgent(int agent) const;
+    std::string BackendProblems(int live) const;
     void Park(float dt);
     void Unpark();
 

@@ -358,4 +358,16 @@ void NavCrowd::Step(float dt) {
         RanksNavRead(crowd_->handle, indices.data(), int(indices.size()), &crowd_->agents[0].npos[0]);
 }
 
+// The page keeps no list of its own to hold against ours: an agent is run while its index is in
+// the room the crowd was made with.
+bool NavCrowd::RunsAgent(int agent) const {
+    return crowd_ && agent >= 0 && agent < static_cast<int>(crowd_->agents.size());
+}
+
+std::string NavCrowd::BackendProblems(int) const {
+    if (crowd_ && static_cast<int>(crowd_->agents.size()) != capacity_)
+        return "the page's room differs from the crowd's\n";
+    return {};
+}
+
 } // namespace Platform
