@@ -51,6 +51,7 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject& object = *objects_.back();
     object.parent_ = parent;
     object.transform.parent_ = parent ? &parent->transform : nullptr; // its pose is stale from the start
+    if (parent) poses_.SetParent(object.transform.slot_, parent->transform.slot_);
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;
@@ -355,6 +356,8 @@ std::string Scene::Validate() const {
         if (!poses_.Holds(t.slot_) || slotSeen[t.slot_]++) return who() + "its pose slot is not its own";
         if (t.parent_ != (o.parent_ ? &o.parent_->transform : nullptr))
             return who() + "transform parent differs";
+        if (poses_.ParentOf(t.slot_) != (t.parent_ ? t.parent_->slot_ : WorldPoses::kNone))
+            return who() + "its pose slot's parent differs";
         const auto listings = [&] {
             if (!o.parent_) return rootListings.contains(&o) ? rootListings.at(&o) : 0;
             const auto& siblings = o.parent_->children_;

@@ -97,14 +97,12 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
 
 void Transform::SetParent(Transform* parent) {
     parent_ = parent;
+    poses_.SetParent(slot_, parent ? parent->slot_ : WorldPoses::kNone);
     Moved();
 }
 
 void Transform::Moved() {
-    if (poses_.AllStale(slot_)) return;
-    poses_.MarkStale(slot_);
-    for (GameObject* child : owner_.children())
-        child->transform.Moved();
+    poses_.MarkSubtreeStale(slot_);
 }
 
 glm::mat4 Transform::LocalMatrix() const {

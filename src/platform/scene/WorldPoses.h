@@ -24,9 +24,24 @@ public:
         glm::vec3 scale{1.0f};
     };
 
-    // A fresh slot, stale until its first read.
+    static constexpr std::uint32_t kNone = ~0u;
+
+    // A fresh slot, stale until its first read, with no parent.
     [[nodiscard]] std::uint32_t Add();
+    // Gives the slot back; its children are left without a parent.
     void Remove(std::uint32_t slot);
+    // The hierarchy as slots, so that a change marks a subtree stale walking these arrays in
+    // order rather than objects scattered over the heap. `parent` may be kNone.
+    void SetParent(std::uint32_t slot, std::uint32_t parent);
+    [[nodiscard]] std::uint32_t ParentOf(std::uint32_t slot) const { return links_[slot].parent; }
+    // Marks the slot and everything below it stale; below a slot whose pose and matrix are both
+    // stale everything is stale already, and the walk stops there.
+    void MarkSubtreeStale(std::uint32_t slot) {
+        if (AllStale(slot)) return;
+        MarkStale(slot);
+        for (std::uint32_t child = links_[slot].firstChild; child != kNone; child = links_[child].next)
+            MarkSubtreeStale(child);
+    }
 
     [[nodiscard]] bool PoseStale(std::uint32_t slot) const { return StateOf(slot).poseStale; }
     [[nodiscard]] bool MatrixStale(std::uint32_t slot) const { return StateOf(slot).matrixStale; }
@@ -81,6 +96,13 @@ private:
         bool matrixStale = true;
         bool held = false;
     };
+    struct Links {
+        std::uint32_t parent = kNone;
+        std::uint32_t firstChild = kNone;
+        std::uint32_t next = kNone; // siblings, both ways
+        std::uint32_t previous = kNone;
+    };
+    void Unlink(std::uint32_t slot);
     const State& StateOf(std::uint32_t slot) const {
         assert(Holds(slot) && "a pose slot nobody holds");
         return state_[slot];
@@ -88,6 +110,7 @@ private:
     std::vector<Pose> poses_;
     std::vector<glm::mat4> matrices_;
     std::vector<State> state_;
+    std::vector<Links> links_;
     std::vector<std::uint32_t> free_;
     std::uint32_t clock_ = 1;
 };
