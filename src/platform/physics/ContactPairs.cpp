@@ -66,21 +66,17 @@ void WorldState::FindOverlaps() {
         movers.push_back(slot);
         ++broad.grids[v.Grid()].moved;
     }
-    // Every grid that a look below may read, from either side, is placed first.
+    // Every grid that a look below may read, from either side, is placed first. Which grids a
+    // mover of each grid looks at depends on the grids' counts alone: judged once a step.
     for (int g = 0; g < kGridCount; ++g) {
+        MoverLooks& plan = moverLooks[g];
+        plan.count = 0;
         if (broad.grids[g].members.empty()) continue;
         ForEachPartnerGrid(g, [&](int other) {
             if (broad.grids[g].moved == 0 && broad.grids[other].moved == 0) return;
             if ((unplacedGrids >> g) & 1u) PlaceGrid(g);
             if ((unplacedGrids >> other) & 1u) PlaceGrid(other);
-        });
-    }
-    // Which grids a mover of each grid looks at depends on the grids alone: judged once a step.
-    for (int g = 0; g < kGridCount; ++g) {
-        MoverLooks& plan = moverLooks[g];
-        plan.count = 0;
-        if (broad.grids[g].moved == 0) continue;
-        ForEachPartnerGrid(g, [&](int other) {
+            if (broad.grids[g].moved == 0) return;
             if (other == g)
                 plan.looks[plan.count++] = {other, Look::OwnGrid};
             else if (LooksAt(g, other))

@@ -105,7 +105,7 @@ public:
         probe.kind = ShapeKind::Sphere;
         probe.center = center;
         probe.radius = radius;
-        const Aabb bounds{center - glm::vec3(radius), center + glm::vec3(radius)}; // BoundsOf(probe)
+        const Aabb bounds = BoundsOf(probe);
         const CellRange range = CellsOf(bounds);
         bool stopped = false;
         auto visit = [&](std::uint32_t slot) {

@@ -1,8 +1,9 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/core/SameBits.h"
+
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <unordered_map>
 
 namespace Platform {
@@ -316,10 +317,6 @@ namespace Platform {
 
 namespace {
 
-template <class V> bool SameBits(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
 // A list that should hold the members of `all` that `keep` picks, in the order of `all`.
 template <class Keep>
 bool IsOrderedSubset(const std::vector<Component*>& list, const std::vector<Component*>& all, Keep keep) {
@@ -359,7 +356,10 @@ std::string Scene::Validate() const {
         if (poses_.ParentOf(t.slot_) != (t.parent_ ? t.parent_->slot_ : WorldPoses::kNone))
             return who() + "its pose slot's parent differs";
         const auto listings = [&] {
-            if (!o.parent_) return rootListings.contains(&o) ? rootListings.at(&o) : 0;
+            if (!o.parent_) {
+                const auto listed = rootListings.find(&o);
+                return listed == rootListings.end() ? 0 : listed->second;
+            }
             const auto& siblings = o.parent_->children_;
             return static_cast<int>(std::count(siblings.begin(), siblings.end(), &o));
         };

@@ -1,11 +1,11 @@
 #include "platform/scene/Transform.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/QuatProduct.h"
 #include "platform/scene/Scene.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -68,29 +68,20 @@ Transform::~Transform() {
     poses_.Remove(slot_);
 }
 
-namespace {
-
-// Bit for bit: a write of the same value (a rest pose held still) changes nothing downstream.
-template <class V> bool Same(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
-} // namespace
-
 void Transform::SetLocalPosition(const glm::vec3& position) {
-    if (Same(position, localPosition_)) return;
+    if (SameBits(position, localPosition_)) return;
     localPosition_ = position;
     Moved();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    if (Same(rotation, localRotation_)) return;
+    if (SameBits(rotation, localRotation_)) return;
     localRotation_ = rotation;
     Moved();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
-    if (Same(scale, localScale_)) return;
+    if (SameBits(scale, localScale_)) return;
     localScale_ = scale;
     Moved();
 }

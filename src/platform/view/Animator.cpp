@@ -1,12 +1,12 @@
 #include "platform/view/Animator.h"
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/QuatProduct.h"
 #include "platform/scene/SceneHost.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Platform {
 
@@ -405,12 +405,6 @@ bool Animator::TryTransitions() {
     quietChanges_ = parameterChanges_;
     return false;
 }
-
-namespace {
-template <class V> bool SameBits(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-} // namespace
 
 void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];

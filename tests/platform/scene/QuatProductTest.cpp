@@ -1,11 +1,11 @@
 // The shortcuts the poses and the animator take must round exactly as the plain forms do: a
 // single bit apart and a battle replayed from the same seed drifts.
 
+#include "platform/core/SameBits.h"
 #include "platform/scene/QuatProduct.h"
 #include "platform/scene/Transform.h"
 
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -14,10 +14,6 @@
 
 namespace Platform {
 namespace {
-
-template <class V> bool SameBits(const V& a, const V& b) {
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
 
 TEST(QuatProduct, SameBitsAsGlmForFiniteValuesSignedZerosAndTinyOnes) {
     std::vector<glm::quat> values = {{1, 0, 0, 0},
