@@ -6,6 +6,7 @@
 #include "battle/KillsCounter.h"
 #include "battle/Unit.h"
 #include "battle/Weapon.h"
+#include "platform/core/BlockPool.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
 #include "shared/SoundNames.h"
@@ -196,7 +197,7 @@ void UnitBot::DeadUnit() {
         target->Type() == UnitBattleType::Player)
         Player::KillsCounter::Instance.With(*this, [](Player::KillsCounter& kills) { kills.AddKills(); });
 
-    std::vector<Platform::Collider*> colliders;
+    Platform::PooledVector<Platform::Collider*> colliders;
     gameObject().GetComponents(colliders);
     for (Platform::Collider* c : colliders)
         c->SetEnabled(false);
@@ -206,7 +207,7 @@ void UnitBot::DeadUnit() {
     if (_animUnit) _animUnit->SetTrigger(BattleNames::Dead);
     AgentEnabled(false);
 
-    std::vector<HitBox*> hitBoxes;
+    Platform::PooledVector<HitBox*> hitBoxes;
     gameObject().GetComponentsInChildren(hitBoxes, true);
     for (HitBox* hitBox : hitBoxes) {
         colliders.clear();
@@ -231,10 +232,10 @@ void UnitBot::VictoryReaction() {
 
 Platform::Sequence UnitBot::IE_Die() {
     co_await Platform::Wait(kLieBeforeSinking);
-    Platform::Scene* owner = &scene();
+    // The handle alone is small enough for the callback to be stored without an allocation.
     const Platform::Handle<Platform::GameObject> body(gameObject());
-    scene().tweens().MoveY(gameObject(), kSinkDepth, kSinkTime).OnComplete([owner, body] {
-        if (body) owner->Destroy(*body, kRemoveAfterSinking);
+    scene().tweens().MoveY(gameObject(), kSinkDepth, kSinkTime).OnComplete([body] {
+        if (body) body->scene().Destroy(*body, kRemoveAfterSinking);
     });
 }
 

@@ -5,6 +5,8 @@
 // destroyed (the destruction took effect at the end of a frame), and copying one copies two
 // words.
 
+#include "platform/core/BlockPool.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +52,9 @@ private:
     static inline constinit Table table_{sentinel_, 1, 1, 0, 0};
 };
 
-// Base of everything a handle can point at: holds its slot while it lives.
-class Object {
+// Base of everything a handle can point at: holds its slot while it lives. Objects and
+// components come and go by the hundred in a battle, so their storage is kept for reuse.
+class Object : public PooledStorage {
 public:
     Object() : id_(ObjectSlots::Add(this)) {}
     Object(const Object&) = delete;

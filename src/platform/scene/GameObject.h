@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Handle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
@@ -14,6 +15,9 @@ class Scene;
 
 class GameObject final : public Object {
 public:
+    // From the pool: an effect made at every hit leaves its list there for the next one.
+    using ComponentList = PooledVector<std::unique_ptr<Component>>;
+
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -50,7 +54,7 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> void GetComponents(std::vector<T*>& out) const {
+    template <class T, class A> void GetComponents(std::vector<T*, A>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
@@ -67,13 +71,13 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T, class A>
+    void GetComponentsInChildren(std::vector<T*, A>& out, bool includeInactive = false) const {
         GetComponents(out);
         for (GameObject* child : children_)
             if (includeInactive || child->activeSelf()) child->GetComponentsInChildren(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     [[nodiscard]] GameObject* FindChild(const std::string& childName) const; // depth-first, includes inactive
 
 private:
@@ -84,7 +88,7 @@ private:
     Scene& scene_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true; // activeSelf_ of this object and every parent
     bool destroyRequested_ = false;

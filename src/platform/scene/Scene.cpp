@@ -69,12 +69,17 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
     if (building_ > 0) return root;
     // Everything the template filled wakes now: its root's hierarchy first, then, in the order
     // they were filled, objects it put elsewhere (roots of their own, children of other objects).
+    // The list is taken out while they wake, which may instantiate more, and kept for its room.
     std::vector<GameObject*> filled;
     filled.swap(filledWhileBuilding_);
-    if (!live_) return root;
-    if (root.activeInHierarchy()) AwakenHierarchy(root);
-    for (GameObject* object : filled)
-        if (object->activeInHierarchy()) AwakenHierarchy(*object);
+    if (live_) {
+        if (root.activeInHierarchy()) AwakenHierarchy(root);
+        for (GameObject* object : filled)
+            if (object->activeInHierarchy()) AwakenHierarchy(*object);
+    }
+    filled.clear();
+    if (filledWhileBuilding_.empty() && filled.capacity() > filledWhileBuilding_.capacity())
+        filledWhileBuilding_.swap(filled);
     return root;
 }
 

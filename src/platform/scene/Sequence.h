@@ -4,6 +4,7 @@
 //   Sequence IE_Battle() { co_await Wait(3.0f); LoadNext(); }
 //   StartSequence(IE_Battle());
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Handle.h"
 
@@ -36,6 +37,9 @@ public:
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // A soldier's fall, a hit's reaction: frames come and go all battle long.
+        static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Give(frame, size); }
     };
     using HandleType = co::coroutine_handle<promise_type>;
 

@@ -93,8 +93,22 @@ Tween& TweenManager::Add(Tween::Kind kind, GameObject& target, float duration) {
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(kind, target, now_, duration)));
     Tween& tween = *tweens_.back();
     tween.listedUnder_ = &target;
-    byTarget_[&target].push_back(&tween);
+    ListOf(target).push_back(&tween);
     return tween;
+}
+
+std::vector<Tween*>& TweenManager::ListOf(const GameObject& target) {
+    if (auto it = byTarget_.find(&target); it != byTarget_.end()) return it->second;
+    if (spareTargetNodes_.empty()) return byTarget_[&target];
+    TargetIndex::node_type node = std::move(spareTargetNodes_.back());
+    spareTargetNodes_.pop_back();
+    node.key() = &target;
+    node.mapped().clear();
+    return byTarget_.insert(std::move(node)).position->second;
+}
+
+void TweenManager::Drop(TargetIndex::iterator entry) {
+    spareTargetNodes_.push_back(byTarget_.extract(entry));
 }
 
 void TweenManager::Unlist(Tween& tween) {
@@ -107,7 +121,7 @@ void TweenManager::Unlist(Tween& tween) {
         *at = list.back();
         list.pop_back();
     }
-    if (list.empty()) byTarget_.erase(it);
+    if (list.empty()) Drop(it);
 }
 
 Tween& TweenManager::Move(GameObject& target, const glm::vec3& world, float duration) {
@@ -171,7 +185,7 @@ void TweenManager::Kill(const GameObject& target) {
         t->dead_ = true;
         t->listedUnder_ = nullptr;
     }
-    byTarget_.erase(it);
+    Drop(it);
 }
 
 void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
@@ -186,7 +200,7 @@ void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
         t->listedUnder_ = nullptr;
         return true;
     });
-    if (list.empty()) byTarget_.erase(it);
+    if (list.empty()) Drop(it);
 }
 
 void TweenManager::Run() {

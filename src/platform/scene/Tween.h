@@ -2,6 +2,7 @@
 // Tweens of a scene object's transform over game time. A tween runs whether or not its
 // object is active and dies, without its completion callback, with its object.
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Handle.h"
 
 #include <functional>
@@ -19,7 +20,8 @@ enum class Ease { Linear, OutQuad, InOutQuad, OutBack };
 // The eased fraction of a tween at `t` of its way, t in [0, 1] (glm's easing functions).
 [[nodiscard]] float Eased(Ease ease, float t);
 
-class Tween {
+// Made and dropped all game long, so their storage is kept for reuse.
+class Tween : public PooledStorage {
 public:
     enum class Kind { Position, PositionAxis, LocalPosition, Rotation, Scale, PunchScale };
 
@@ -84,13 +86,19 @@ public:
     size_t ActiveCount() const;
 
 private:
+    // The tweens of each target, so that killing them costs what the target owns.
+    using TargetIndex = std::unordered_map<const GameObject*, std::vector<Tween*>>;
+
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
     void Unlist(Tween& tween);
+    std::vector<Tween*>& ListOf(const GameObject& target); // made empty when the target has none
+    void Drop(TargetIndex::iterator entry);
 
     const double& now_;
     std::vector<std::unique_ptr<Tween>> tweens_; // in the order they were made: the order they run in
-    // The tweens of each target, so that killing them costs what the target owns.
-    std::unordered_map<const GameObject*, std::vector<Tween*>> byTarget_;
+    TargetIndex byTarget_;
+    // Entries of targets that had no tween left, with their lists' room, kept for the next target.
+    std::vector<TargetIndex::node_type> spareTargetNodes_;
 };
 
 } // namespace Platform

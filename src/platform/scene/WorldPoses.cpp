@@ -15,6 +15,8 @@ std::uint32_t WorldPoses::Add() {
         matrices_.emplace_back(1.0f);
         state_.emplace_back();
         links_.emplace_back();
+        // Room for every slot to come back, so that giving one back never allocates.
+        if (free_.capacity() < poses_.capacity()) free_.reserve(poses_.capacity());
     }
     state_[slot] = {clock_, true, true, true};
     return slot;

@@ -2,6 +2,7 @@
 // What the renderer reads of a scene object: its mesh, material and effects. The engine
 // itself never draws.
 
+#include "platform/core/BlockPool.h"
 #include "platform/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -110,7 +111,9 @@ public:
     void Clear() { particles_.clear(); }
     bool isEmitting() const { return emitting_; }
     bool isPlaying() const { return emitting_ || !particles_.empty(); } // emitting or particles in flight
-    const std::vector<Particle>& particles() const { return particles_; }
+    // From the pool: a splash at every hit leaves its buffer for the next one.
+    using ParticleList = PooledVector<Particle>;
+    const ParticleList& particles() const { return particles_; }
 
     // Hidden, it stops and drops its particles.
     void OnEnable() override;
@@ -122,7 +125,7 @@ private:
     void Finish(); // the stop action, once nothing is left
     Random& Stream() const;
 
-    std::vector<Particle> particles_;
+    ParticleList particles_;
     bool emitting_ = false;
     bool finishing_ = false; // played since the last stop action
     float runTime_ = 0.0f;
