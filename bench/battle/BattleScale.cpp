@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
         char standing0[24], standing1[24];
         std::snprintf(standing0, sizeof standing0, "%d/%d", r.alliesStart, r.enemiesStart);
         std::snprintf(standing1, sizeof standing1, "%d/%d", r.alliesEnd, r.enemiesEnd);
-        std::printf("%6d %11s %11s %8.1fx %9.0f %9s | %6.1f %6.1f %6.1f %6.1f %6.1f | %8.0f  %08x\n", r.side,
+        std::printf("%6d %11s %11s %8.1fx %9.0f %9s | %6.1f %6.1f %6.1f %6.1f %6.1f | %8.2f  %08x\n", r.side,
                     standing0, standing1, r.simulated / r.wall, 1e6 * r.wall / static_cast<double>(p.frames),
                     ratio, physics * pct, ai * pct, nav * pct, anim * pct, rest * pct, r.allocationsPerFrame,
                     r.endState);

@@ -33,8 +33,6 @@ void* BlockPool::Take(std::size_t size, Family family) {
     if (!head)
         return family == Family::Plain ? ::operator new(blockSize)
                                        : ::operator new (blockSize, std::align_val_t{kCacheLine});
-    // A kept block is poisoned under the address sanitizer, so that a use after its delete is
-    // still caught.
     FreeBlock* block = head;
     ASAN_UNPOISON_MEMORY_REGION(block, blockSize);
     head = block->next;
@@ -47,7 +45,10 @@ void BlockPool::Give(void* block, std::size_t size, Family family) noexcept {
     const std::size_t kind = ClassOf(size);
     FreeBlock*& head = free_[static_cast<int>(family)][kind];
     head = new (block) FreeBlock{head};
-    ASAN_POISON_MEMORY_REGION(block, (kind + 1) * kStep);
+    // Under the address sanitizer a kept block is poisoned, so that a use after its delete is still
+    // caught; all but its link, which the leak checker follows to see that the block is kept.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
+                              (kind + 1) * kStep - sizeof(FreeBlock));
 }
 
 void* BlockPool::Take(std::size_t size, std::align_val_t align) {

@@ -192,6 +192,7 @@ void PhysicsWorld::Remove(BodyId id) {
     v.order = 0;
     v.flags = 0;
     v.generation = static_cast<std::uint16_t>((v.generation + 1) & kGenerationMask);
+    w.freeSlots.reserve(w.reg.bodies.size()); // room for every slot at once: no growth per removal
     w.freeSlots.push_back(slot);
 }
 

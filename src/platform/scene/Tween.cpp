@@ -93,22 +93,8 @@ Tween& TweenManager::Add(Tween::Kind kind, GameObject& target, float duration) {
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(kind, target, now_, duration)));
     Tween& tween = *tweens_.back();
     tween.listedUnder_ = &target;
-    ListOf(target).push_back(&tween);
+    byTarget_[&target].push_back(&tween);
     return tween;
-}
-
-std::vector<Tween*>& TweenManager::ListOf(const GameObject& target) {
-    if (auto it = byTarget_.find(&target); it != byTarget_.end()) return it->second;
-    if (spareTargetNodes_.empty()) return byTarget_[&target];
-    TargetIndex::node_type node = std::move(spareTargetNodes_.back());
-    spareTargetNodes_.pop_back();
-    node.key() = &target;
-    node.mapped().clear();
-    return byTarget_.insert(std::move(node)).position->second;
-}
-
-void TweenManager::Drop(TargetIndex::iterator entry) {
-    spareTargetNodes_.push_back(byTarget_.extract(entry));
 }
 
 void TweenManager::Unlist(Tween& tween) {
@@ -116,12 +102,12 @@ void TweenManager::Unlist(Tween& tween) {
     auto it = byTarget_.find(tween.listedUnder_);
     tween.listedUnder_ = nullptr;
     if (it == byTarget_.end()) return;
-    std::vector<Tween*>& list = it->second;
+    TargetTweens& list = it->second;
     if (auto at = std::find(list.begin(), list.end(), &tween); at != list.end()) {
         *at = list.back();
         list.pop_back();
     }
-    if (list.empty()) Drop(it);
+    if (list.empty()) byTarget_.erase(it);
 }
 
 Tween& TweenManager::Move(GameObject& target, const glm::vec3& world, float duration) {
@@ -185,7 +171,7 @@ void TweenManager::Kill(const GameObject& target) {
         t->dead_ = true;
         t->listedUnder_ = nullptr;
     }
-    Drop(it);
+    byTarget_.erase(it);
 }
 
 void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
@@ -193,14 +179,14 @@ void TweenManager::Kill(const GameObject& target, Tween::Kind kind) {
     if (it == byTarget_.end()) return;
     // Unlisted at once, so that a target restarted many times in one frame (a button tapped
     // again and again) finds only its live tweens.
-    std::vector<Tween*>& list = it->second;
+    TargetTweens& list = it->second;
     std::erase_if(list, [kind](Tween* t) {
         if (t->kind_ != kind) return false;
         t->dead_ = true;
         t->listedUnder_ = nullptr;
         return true;
     });
-    if (list.empty()) Drop(it);
+    if (list.empty()) byTarget_.erase(it);
 }
 
 void TweenManager::Run() {

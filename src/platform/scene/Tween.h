@@ -86,19 +86,17 @@ public:
     size_t ActiveCount() const;
 
 private:
-    // The tweens of each target, so that killing them costs what the target owns.
-    using TargetIndex = std::unordered_map<const GameObject*, std::vector<Tween*>>;
-
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
     void Unlist(Tween& tween);
-    std::vector<Tween*>& ListOf(const GameObject& target); // made empty when the target has none
-    void Drop(TargetIndex::iterator entry);
 
     const double& now_;
     std::vector<std::unique_ptr<Tween>> tweens_; // in the order they were made: the order they run in
-    TargetIndex byTarget_;
-    // Entries of targets that had no tween left, with their lists' room, kept for the next target.
-    std::vector<TargetIndex::node_type> spareTargetNodes_;
+    // The tweens of each target, so that killing them costs what the target owns. Entries come
+    // and go with their targets' tweens, so they and their lists come from the pool.
+    using TargetTweens = PooledVector<Tween*>;
+    std::unordered_map<const GameObject*, TargetTweens, std::hash<const GameObject*>, std::equal_to<>,
+                       PoolAllocator<std::pair<const GameObject* const, TargetTweens>>>
+        byTarget_;
 };
 
 } // namespace Platform

@@ -66,6 +66,35 @@ TEST_F(RenderingTest, SplashBurstsAndDestroysItsObjectAfterItsLifetime) {
     EXPECT_FALSE(particles);
 }
 
+// A splash made after one has finished takes the storage the finished one gave back: the new
+// one still starts with only its own burst, and nothing of the old one is reachable any more.
+TEST_F(RenderingTest, ASplashInTheStorageOfAFinishedOneIsNewInEveryWay) {
+    Load([](Scene&) {});
+    Handle<GameObject> first = scene().Instantiate(Splash(), {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    Handle<ParticleSystem> firstParticles = first->GetComponent<ParticleSystem>();
+    const void* firstObject = first.Get();
+    const void* firstSystem = firstParticles.Get();
+    Frames(31);
+    ASSERT_FALSE(first);
+
+    Handle<GameObject> second = scene().Instantiate(Splash(), {4, 5, 6}, glm::quat(1, 0, 0, 0));
+    Handle<ParticleSystem> secondParticles = second->GetComponent<ParticleSystem>();
+    ASSERT_EQ(static_cast<const void*>(second.Get()), firstObject) << "the case under test: storage reused";
+    ASSERT_EQ(static_cast<const void*>(secondParticles.Get()), firstSystem);
+    EXPECT_FALSE(first) << "the old handles read empty though their address is in use again";
+    EXPECT_FALSE(firstParticles);
+    EXPECT_TRUE(second);
+    ASSERT_EQ(secondParticles->particles().size(), 12u) << "its own burst and nothing else";
+    for (const ParticleSystem::Particle& p : secondParticles->particles())
+        EXPECT_EQ(p.position, glm::vec3(4, 5, 6));
+    std::vector<ParticleSystem*> systems;
+    scene().FindObjectsOfType(systems);
+    EXPECT_EQ(systems, std::vector<ParticleSystem*>{secondParticles.Get()});
+    Frames(31);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(secondParticles);
+}
+
 TEST_F(RenderingTest, LoopingEmissionRunsAtItsRateUntilStopped) {
     ParticleSystem* fountain = nullptr;
     Load([&](Scene& s) {
