@@ -1,5 +1,7 @@
 #include "platform/core/BlockPool.h"
 
+#include <algorithm>
+
 #if defined(__has_include)
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -19,6 +21,17 @@ constexpr std::size_t ClassOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / BlockPool::kStep;
 }
 
+// Cache-line blocks are whole lines, so that every block of a slab starts on one.
+std::size_t BlockSize(std::size_t kind, bool cacheLine) {
+    const std::size_t size = (kind + 1) * BlockPool::kStep;
+    return cacheLine ? (size + BlockPool::kCacheLine - 1) / BlockPool::kCacheLine * BlockPool::kCacheLine
+                     : size;
+}
+
+// A slab starts small and doubles each time its size runs out again, up to this many bytes.
+constexpr std::size_t kFirstSlabBlocks = 4;
+constexpr std::size_t kLargestSlab = 16 * 1024;
+
 bool Kept(std::size_t size, std::align_val_t align) {
     return size <= BlockPool::kLargestKept && static_cast<std::size_t>(align) <= BlockPool::kCacheLine;
 }
@@ -28,27 +41,43 @@ bool Kept(std::size_t size, std::align_val_t align) {
 void* BlockPool::Take(std::size_t size, Family family) {
     if (size > kLargestKept) return ::operator new(size); // only plain blocks come here so large
     const std::size_t kind = ClassOf(size);
-    const std::size_t blockSize = (kind + 1) * kStep;
     FreeBlock*& head = free_[static_cast<int>(family)][kind];
-    if (!head)
-        return family == Family::Plain ? ::operator new(blockSize)
-                                       : ::operator new (blockSize, std::align_val_t{kCacheLine});
+    if (!head) return TakeSlab(kind, family);
     FreeBlock* block = head;
-    ASAN_UNPOISON_MEMORY_REGION(block, blockSize);
+    ASAN_UNPOISON_MEMORY_REGION(block, BlockSize(kind, family == Family::CacheLine));
     head = block->next;
     return block;
+}
+
+// One heap block cut into several: the first is handed out, the rest are kept.
+void* BlockPool::TakeSlab(std::size_t kind, Family family) {
+    const bool cacheLine = family == Family::CacheLine;
+    const std::size_t blockSize = BlockSize(kind, cacheLine);
+    unsigned short& next = slabBlocks_[static_cast<int>(family)][kind];
+    const std::size_t blocks = std::max<std::size_t>(
+        1, std::min<std::size_t>(next ? next : kFirstSlabBlocks, kLargestSlab / blockSize));
+    next = static_cast<unsigned short>(std::min<std::size_t>(blocks * 2, kLargestSlab / kStep));
+    char* slab =
+        static_cast<char*>(cacheLine ? ::operator new (blocks* blockSize, std::align_val_t{kCacheLine})
+                                     : ::operator new(blocks* blockSize));
+    for (std::size_t i = blocks - 1; i > 0; --i)
+        Keep(slab + i * blockSize, kind, family);
+    return slab;
 }
 
 void BlockPool::Give(void* block, std::size_t size, Family family) noexcept {
     if (!block) return;
     if (size > kLargestKept) return ::operator delete(block);
-    const std::size_t kind = ClassOf(size);
+    Keep(block, ClassOf(size), family);
+}
+
+void BlockPool::Keep(void* block, std::size_t kind, Family family) noexcept {
     FreeBlock*& head = free_[static_cast<int>(family)][kind];
     head = new (block) FreeBlock{head};
     // Under the address sanitizer a kept block is poisoned, so that a use after its delete is still
     // caught; all but its link, which the leak checker follows to see that the block is kept.
     ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
-                              (kind + 1) * kStep - sizeof(FreeBlock));
+                              BlockSize(kind, family == Family::CacheLine) - sizeof(FreeBlock));
 }
 
 void* BlockPool::Take(std::size_t size, std::align_val_t align) {

@@ -33,9 +33,13 @@ private:
     };
     static void* Take(std::size_t size, Family family);
     static void Give(void* block, std::size_t size, Family family) noexcept;
+    static void* TakeSlab(std::size_t kind, Family family);
+    static void Keep(void* block, std::size_t kind, Family family) noexcept;
 
     // Plain storage, never destroyed: objects that outlive static destruction still give back.
     static inline constinit FreeBlock* free_[2][kSizes] = {};
+    // Blocks the next slab of a size holds: a size in demand asks the heap less and less often.
+    static inline constinit unsigned short slabBlocks_[2][kSizes] = {};
 };
 
 // new and delete of a class (and of every class derived from it) through the pool. Only sized

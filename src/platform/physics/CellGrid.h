@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -170,42 +171,50 @@ inline std::uint64_t CellKey(int grid, glm::ivec3 c) {
     return (std::uint64_t(grid) << 57) | (field(c.x) << 38) | (field(c.y) << 19) | field(c.z);
 }
 
-// The cells of every grid, found by key. A cell that empties goes back to a free list, so the
-// table holds only cells that hold something.
+// The cells of every grid, found by key. Every cell's list is a run of one shared array, so a
+// crowd that spreads over new ground reuses room instead of asking the heap for a list per cell.
+// A cell that empties goes back to a free list with its run; a run that fills moves to one twice
+// its size and leaves the old run for a later cell of that size. A list keeps the order of its
+// adds, and a removal moves the last member into the gap.
 class CellTable {
 public:
-    const std::vector<std::uint32_t>* Find(int grid, glm::ivec3 c) const {
+    // Empty when the cell holds nothing.
+    std::span<const std::uint32_t> Find(int grid, glm::ivec3 c) const {
         const std::uint32_t* index = map_.Find(CellKey(grid, c));
-        return index ? &cells_[*index] : nullptr;
+        if (!index) return {};
+        const Cell& cell = cells_[*index];
+        return {entries_.data() + cell.first, cell.count};
     }
     void Add(int grid, glm::ivec3 c, std::uint32_t slot) {
         const std::uint64_t key = CellKey(grid, c);
-        if (const std::uint32_t* index = map_.Find(key)) {
-            cells_[*index].push_back(slot);
-            return;
-        }
         std::uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
+        if (const std::uint32_t* found = map_.Find(key)) {
+            index = *found;
+        } else if (!freeCells_.empty()) {
+            index = freeCells_.back();
+            freeCells_.pop_back();
+            map_.Insert(key, index);
         } else {
             index = static_cast<std::uint32_t>(cells_.size());
-            cells_.emplace_back().reserve(kCellRoom);
+            cells_.push_back({TakeRun(0), 0, 0});
+            map_.Insert(key, index);
         }
-        cells_[index].push_back(slot);
-        map_.Insert(key, index);
+        Cell& cell = cells_[index];
+        if (cell.count == RoomOf(cell.sizeClass)) Widen(cell);
+        entries_[cell.first + cell.count++] = slot;
     }
     void Remove(int grid, glm::ivec3 c, std::uint32_t slot) {
         const std::uint64_t key = CellKey(grid, c);
         const std::uint32_t* index = map_.Find(key);
         if (!index) return;
-        std::vector<std::uint32_t>& cell = cells_[*index];
-        auto it = std::find(cell.begin(), cell.end(), slot);
-        if (it == cell.end()) return;
-        *it = cell.back();
-        cell.pop_back();
-        if (cell.empty()) {
-            free_.push_back(*index);
+        Cell& cell = cells_[*index];
+        std::uint32_t* members = entries_.data() + cell.first;
+        std::uint32_t* end = members + cell.count;
+        std::uint32_t* it = std::find(members, end, slot);
+        if (it == end) return;
+        *it = end[-1];
+        if (--cell.count == 0) {
+            freeCells_.push_back(*index);
             map_.Erase(key);
         }
     }
@@ -213,18 +222,46 @@ public:
     // Every slot listed in every cell, counted: for the world's self-check.
     [[nodiscard]] std::size_t Entries() const {
         std::size_t n = 0;
-        for (const std::vector<std::uint32_t>& cell : cells_)
-            n += cell.size();
+        for (const Cell& cell : cells_)
+            n += cell.count;
         return n;
     }
 
 private:
-    // A cell's list keeps its room when the cell empties and is taken again; made this roomy at
-    // first, a crowd's cells seldom need to grow while it moves.
-    static constexpr std::size_t kCellRoom = 16;
+    // Made this roomy at first, a crowd's cells seldom need to widen while it moves.
+    static constexpr std::uint32_t kFirstRoom = 16;
+    static constexpr std::uint32_t RoomOf(std::uint32_t sizeClass) { return kFirstRoom << sizeClass; }
+
+    struct Cell {
+        std::uint32_t first;     // where its run starts in entries_
+        std::uint32_t count;     // members listed
+        std::uint32_t sizeClass; // its run holds RoomOf(sizeClass) members
+    };
+
+    std::uint32_t TakeRun(std::uint32_t sizeClass) {
+        if (sizeClass < freeRuns_.size() && !freeRuns_[sizeClass].empty()) {
+            const std::uint32_t first = freeRuns_[sizeClass].back();
+            freeRuns_[sizeClass].pop_back();
+            return first;
+        }
+        const auto first = static_cast<std::uint32_t>(entries_.size());
+        entries_.resize(entries_.size() + RoomOf(sizeClass));
+        return first;
+    }
+    void Widen(Cell& cell) {
+        const std::uint32_t wider = TakeRun(cell.sizeClass + 1);
+        std::copy_n(entries_.begin() + cell.first, cell.count, entries_.begin() + wider);
+        if (freeRuns_.size() <= cell.sizeClass) freeRuns_.resize(cell.sizeClass + 1);
+        freeRuns_[cell.sizeClass].push_back(cell.first);
+        cell.first = wider;
+        ++cell.sizeClass;
+    }
+
     FlatMap map_;
-    std::vector<std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> free_;
+    std::vector<Cell> cells_;
+    std::vector<std::uint32_t> entries_;               // every cell's run
+    std::vector<std::uint32_t> freeCells_;             // cells that hold nothing, with their runs
+    std::vector<std::vector<std::uint32_t>> freeRuns_; // by size class: runs left by widened cells
 };
 
 } // namespace Platform::PhysicsDetail

@@ -117,8 +117,8 @@ std::string PhysicsWorld::Validate() const {
         if (grid.occupied.Clipped(body.cells) != body.cells)
             problems.Add("slot ", slot, ": grid ", g, " does not know it occupies its cells");
         ForEachCell(body.cells, [&](glm::ivec3 c) {
-            const std::vector<std::uint32_t>* cell = w.broad.cells.Find(g, c);
-            if (!cell || std::count(cell->begin(), cell->end(), slot) != 1)
+            const std::span<const std::uint32_t> cell = w.broad.cells.Find(g, c);
+            if (std::count(cell.begin(), cell.end(), slot) != 1)
                 problems.Add("slot ", slot, " is not listed once in a cell it covers");
         });
     }

@@ -79,6 +79,8 @@ void TriggerGrid::Enter(std::uint32_t slot) {
     ++grid.roster;
     reg.bodies[slot].member = static_cast<std::uint32_t>(grid.members.size());
     grid.members.push_back(slot);
+    // The x-sorted list takes every member at most: given its room now, it never grows mid-step.
+    if (grid.byX.capacity() < grid.members.capacity()) grid.byX.reserve(grid.members.capacity());
     layersWithMembers[v.Is(kTrigger)] |= 1u << v.layer;
     v.flags |= kInGrid;
     AddToCells(slot);

@@ -83,9 +83,7 @@ public:
             }
         }
         ForEachCell(clipped, [&](glm::ivec3 c) {
-            const std::vector<std::uint32_t>* cell = cells.Find(g, c);
-            if (!cell) return;
-            for (std::uint32_t slot : *cell) {
+            for (std::uint32_t slot : cells.Find(g, c)) {
                 // A pair of volumes shares several cells; only the first shared one reports it.
                 const glm::ivec3 first = glm::max(clipped.lo, reg.volumes[slot].firstCell);
                 if (first == c) visit(slot);

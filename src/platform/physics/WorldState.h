@@ -120,7 +120,11 @@ struct WorldState {
         if (body.unplaced) return;
         body.unplaced = true;
         const int g = reg.volumes[slot].Grid();
-        unplaced[g].push_back(slot);
+        std::vector<std::uint32_t>& list = unplaced[g];
+        // Room for the grid's members at once: a crowd that starts moving asks the heap once.
+        if (list.size() == list.capacity())
+            list.reserve(std::max(2 * list.capacity(), broad.grids[g].members.capacity()));
+        list.push_back(slot);
         unplacedGrids |= std::uint64_t(1) << g;
     }
     void PlaceNow(std::uint32_t slot) {

@@ -1,7 +1,9 @@
 #include "platform/core/BlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,35 @@ TEST(BlockPool, HandsBackWhatWasGivenAtTheAlignmentAskedFor) {
     }
     for (void* block : aligned)
         BlockPool::Give(block, 64, std::align_val_t{64});
+}
+
+// Blocks cut from the same slabs never overlap and each keeps the alignment asked for, however
+// many are taken at once (sizes that are not whole cache lines included).
+TEST(BlockPool, ManyBlocksAtOnceAreSeparateAndAligned) {
+    const struct {
+        std::size_t size, align;
+    } cases[] = {{24, 16}, {208, 64}, {1000, 64}, {BlockPool::kLargestKept, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.align);
+        const auto align = std::align_val_t{c.align};
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 300; ++i) {
+            void* block = c.align == 16 ? BlockPool::Take(c.size) : BlockPool::Take(c.size, align);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % c.align, 0u);
+            blocks.push_back(static_cast<unsigned char*>(block));
+            std::fill_n(blocks.back(), c.size, static_cast<unsigned char>(i));
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i][0], static_cast<unsigned char>(i)) << "block " << i << " was written over";
+        std::sort(blocks.begin(), blocks.end());
+        for (std::size_t i = 1; i < blocks.size(); ++i)
+            EXPECT_GE(static_cast<std::size_t>(blocks[i] - blocks[i - 1]), c.size);
+        for (unsigned char* block : blocks)
+            if (c.align == 16)
+                BlockPool::Give(block, c.size);
+            else
+                BlockPool::Give(block, c.size, align);
+    }
 }
 
 } // namespace
