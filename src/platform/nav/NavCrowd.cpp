@@ -21,9 +21,9 @@ constexpr unsigned char kSteering =
     DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 // How far, in its own radii, a moving agent looks for neighbours to steer round: far enough to
 // turn aside at full speed, near enough that a melee does not hand it every fighter in reach.
-// Experiment: four radii and one ring of avoidance samples, to weigh by whole runs of the built-in
-// player what a cheaper crowd costs the game.
-constexpr float kQueryRadii = 4.0f;
+// Four radii, or fewer avoidance samples below, made the crowd a tenth cheaper but moved a
+// hundred battles' wins and losing streaks (docs/engine/battle-frame.md).
+constexpr float kQueryRadii = 6.0f;
 // How far past touching a standing agent looks: more than two agents close in one frame.
 constexpr float kTouchMargin = 0.25f;
 // Detour cuts its neighbour grid into cells three of the radius given at init wide, so a query
@@ -108,12 +108,12 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
         return;
     }
     *next->getEditableFilter(0) = *mesh_.filter_;
-    // Steering samples: one ring of five round the desired velocity, not refined (an experiment).
+    // Steering samples: a middle setting between Detour's finest and coarsest (see bench/NavBench).
     dtObstacleAvoidanceParams avoid = *next->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 1;
-    avoid.adaptiveDepth = 1;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
     next->setObstacleAvoidanceParams(0, &avoid);
 
     for (Slot& slot : slots_) {

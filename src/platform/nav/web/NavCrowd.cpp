@@ -69,7 +69,7 @@ constexpr unsigned kSteering = kAnticipateTurns | kObstacleAvoidance | kSeparati
 constexpr int kTargetNone = 0, kTargetValid = 2, kTargetRequesting = 3, kTargetWaitingForQueue = 4,
               kTargetWaitingForPath = 5;
 constexpr float kStraightPathEnd = 2.0f;
-constexpr float kQueryRadii = 4.0f;   // see the desktop crowd
+constexpr float kQueryRadii = 6.0f;   // see the desktop crowd
 constexpr float kTouchMargin = 0.25f; // see the desktop crowd
 constexpr float kGridRadiusScale = kQueryRadii / 3.0f;
 constexpr std::uint32_t kIndexBits = 16;
@@ -129,7 +129,7 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
         return;
     }
     const int handle =
-        RanksNavCreateCrowd(mesh_.mesh_->handle, capacity, maxRadius * kGridRadiusScale, 0.5f, 5, 1, 1);
+        RanksNavCreateCrowd(mesh_.mesh_->handle, capacity, maxRadius * kGridRadiusScale, 0.5f, 5, 2, 2);
     if (handle <= 0) {
         if (!crowd_) capacity_ = 0;
         return;
