@@ -110,8 +110,22 @@ void NavMeshAgent::BeforeStep(NavCrowd& crowd) {
 
 void NavMeshAgent::AfterStep(NavCrowd& crowd, float dt) {
     Place(crowd.Position(id_));
-    if (!updateRotation) return;
+    Turn(crowd.Velocity(id_), dt);
+}
+
+// Ahead of the crowd's last step rather than drawn between its last two: range and reach checks
+// read the object where it is now, not a step late, and the next step puts it back where the
+// crowd has it (a frame's change of velocity apart, a few millimetres). Carried on from where the
+// agent last put it, so a move by anything else is still seen at the next step.
+void NavMeshAgent::Coast(const NavCrowd& crowd, float dt) {
     const glm::vec3 v = crowd.Velocity(id_);
+    if (updatePosition && transform().position() == placed_ && (v.x != 0.0f || v.z != 0.0f))
+        Place(placed_ + glm::vec3(v.x, 0.0f, v.z) * dt);
+    Turn(v, dt);
+}
+
+void NavMeshAgent::Turn(const glm::vec3& v, float dt) {
+    if (!updateRotation) return;
     if (v.x * v.x + v.z * v.z < kTurningSpeed * kTurningSpeed) return;
     const glm::quat current = transform().rotation();
     const glm::quat heading = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0.0f, 1.0f, 0.0f));

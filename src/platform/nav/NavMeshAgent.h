@@ -54,6 +54,9 @@ private:
     void Place(const glm::vec3& position); // writes the transform, when the agent owns it
     void BeforeStep(NavCrowd& crowd);
     void AfterStep(NavCrowd& crowd, float dt);
+    // A frame the crowd does not step: the object goes on at the agent's last velocity.
+    void Coast(const NavCrowd& crowd, float dt);
+    void Turn(const glm::vec3& velocity, float dt);
 
     NavMeshSurface* surface_ = nullptr; // set while attached; the surface clears it when it goes
     NavAgentId id_ = 0;

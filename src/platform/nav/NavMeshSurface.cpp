@@ -11,8 +11,12 @@
 namespace Platform {
 
 namespace {
+// Steering a crowd is most of a battle frame's work, and a soldier's course changes little in a
+// thirtieth of a second: the crowd steps no more often than this.
+constexpr float kMinStep = 1.0f / 30.0f;
+constexpr float kStepSlack = 1e-4f; // two 60 Hz frames add up to a step despite rounding
 // The scene's awoken surface, so that agents find theirs without walking the scene, and the
-// crowd's step once a frame, after every frame update has set its destinations.
+// crowd's walk once a frame, after every frame update has set its destinations.
 class NavSystem final : public SceneSystem {
 public:
     explicit NavSystem(Scene&) {}
@@ -117,11 +121,19 @@ void NavMeshSurface::Detach(NavMeshAgent& agent) {
 void NavMeshSurface::StepCrowd(float dt) {
     if (!crowd_) return;
     stepping_ = true;
+    unstepped_ += dt;
+    if (unstepped_ + kStepSlack < kMinStep) {
+        for (NavMeshAgent* agent : agents_)
+            agent->Coast(*crowd_, dt);
+        stepping_ = false;
+        return;
+    }
     for (NavMeshAgent* agent : agents_)
         agent->BeforeStep(*crowd_);
-    crowd_->Step(dt);
+    crowd_->Step(unstepped_);
     for (NavMeshAgent* agent : agents_)
         agent->AfterStep(*crowd_, dt);
+    unstepped_ = 0.0f;
     stepping_ = false;
 }
 

@@ -3,10 +3,13 @@
 // the scene's content lists in this object's space, and walks every enabled NavMeshAgent of the
 // scene once a frame.
 //
-// The crowd steps once a frame in the scene's system step, after every frame update has set its
-// destinations and before timed sequences, tweens and late updates. A frame rather than a physics
-// step: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
+// The crowd is walked in the scene's system step, after every frame update has set its
+// destinations and before timed sequences, tweens and late updates. Frames rather than physics
+// steps: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
 // frames, so agents would stutter; kinematic bodies on agents follow at the next physics step.
+// The crowd itself steps at most 30 times a second, over the frames' time since its last step;
+// on the frames between, each agent's object goes on at the agent's velocity. A new destination
+// is searched for at the next step, so its path may be known two frames later.
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
@@ -54,6 +57,7 @@ private:
     std::vector<NavMeshAgent*> agents_; // attached, in attachment order
     bool stepping_ = false;             // walking agents_ around the crowd's step
     bool registered_ = false;
+    float unstepped_ = 0.0f; // frame time the crowd has not stepped yet
 };
 
 } // namespace Platform
