@@ -63,7 +63,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     }
     NavCrowd& crowd = *surface_->crowd();
     if (!crowd.Warp(id_, position)) return false;
-    Place(crowd.Position(id_));
+    Snap(crowd.Position(id_));
     return true;
 }
 
@@ -87,6 +87,11 @@ glm::vec3 NavMeshAgent::nextPosition() const {
     return surface_ ? surface_->crowd()->Position(id_) : transform().position();
 }
 
+void NavMeshAgent::Snap(const glm::vec3& position) {
+    from_ = position;
+    Place(position);
+}
+
 void NavMeshAgent::Place(const glm::vec3& position) {
     if (!updatePosition) return;
     transform().SetPosition(position);
@@ -99,29 +104,24 @@ void NavMeshAgent::BeforeStep(NavCrowd& crowd) {
         crowd.SetParams(id_, p);
         applied_ = p;
     }
-    if (!updatePosition) return;
-    const glm::vec3 now = transform().position();
-    const glm::vec3 moved = now - placed_;
-    if (glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse) {
-        (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
-        placed_ = now;
+    if (updatePosition) {
+        const glm::vec3 now = transform().position();
+        const glm::vec3 moved = now - placed_;
+        if (glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse) {
+            (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
+            placed_ = now;
+        }
     }
+    from_ = crowd.Position(id_);
 }
 
-void NavMeshAgent::AfterStep(NavCrowd& crowd, float dt) {
-    Place(crowd.Position(id_));
+// Drawn along the step the crowd has already taken rather than carried on past it: the object
+// never runs ahead of where the crowd will have it, and a step's change of speed or push is
+// spread over the frames it covers instead of landing on one.
+void NavMeshAgent::Follow(const NavCrowd& crowd, float dt, float along) {
+    const glm::vec3 to = crowd.Position(id_);
+    Place(along >= 1.0f ? to : from_ + (to - from_) * along);
     Turn(crowd.Velocity(id_), dt);
-}
-
-// Ahead of the crowd's last step rather than drawn between its last two: range and reach checks
-// read the object where it is now, not a step late, and the next step puts it back where the
-// crowd has it (a frame's change of velocity apart, a few millimetres). Carried on from where the
-// agent last put it, so a move by anything else is still seen at the next step.
-void NavMeshAgent::Coast(const NavCrowd& crowd, float dt) {
-    const glm::vec3 v = crowd.Velocity(id_);
-    if (updatePosition && transform().position() == placed_ && (v.x != 0.0f || v.z != 0.0f))
-        Place(placed_ + glm::vec3(v.x, 0.0f, v.z) * dt);
-    Turn(v, dt);
 }
 
 void NavMeshAgent::Turn(const glm::vec3& v, float dt) {

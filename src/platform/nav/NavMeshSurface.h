@@ -7,9 +7,11 @@
 // destinations and before timed sequences, tweens and late updates. Frames rather than physics
 // steps: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
 // frames, so agents would stutter; kinematic bodies on agents follow at the next physics step.
-// The crowd itself steps at most 30 times a second, over the frames' time since its last step;
-// on the frames between, each agent's object goes on at the agent's velocity. A new destination
-// is searched for at the next step, so its path may be known two frames later.
+// The crowd itself steps at most 30 times a second, a thirtieth of a second ahead at a time, and
+// each agent's object is drawn along that step over the frames it covers: at 60 Hz halfway on
+// the frame of the step, all the way on the next. Between steps the crowd's own answers (an
+// agent's velocity, its position on the mesh) are up to a frame ahead of the object. A new
+// destination is searched for at the next step, so its path may be known two frames later.
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
@@ -57,7 +59,8 @@ private:
     std::vector<NavMeshAgent*> agents_; // attached, in attachment order
     bool stepping_ = false;             // walking agents_ around the crowd's step
     bool registered_ = false;
-    float unstepped_ = 0.0f; // frame time the crowd has not stepped yet
+    float ahead_ = 0.0f; // game time the crowd has stepped past the frames so far
+    float span_ = 0.0f;  // the crowd's latest step
 };
 
 } // namespace Platform
