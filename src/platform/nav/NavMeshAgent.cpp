@@ -104,23 +104,26 @@ void NavMeshAgent::BeforeStep(NavCrowd& crowd) {
         crowd.SetParams(id_, p);
         applied_ = p;
     }
-    if (updatePosition) {
+    if (updatePosition && MovedBySomeoneElse()) {
         const glm::vec3 now = transform().position();
-        const glm::vec3 moved = now - placed_;
-        if (glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse) {
-            (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
-            placed_ = now;
-        }
+        (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
+        placed_ = now;
     }
     from_ = crowd.Position(id_);
 }
 
+bool NavMeshAgent::MovedBySomeoneElse() const {
+    const glm::vec3 moved = transform().position() - placed_;
+    return glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse;
+}
+
 // Drawn along the step the crowd has already taken rather than carried on past it: the object
 // never runs ahead of where the crowd will have it, and a step's change of speed or push is
-// spread over the frames it covers instead of landing on one.
+// spread over the frames it covers instead of landing on one. An object moved by anything else
+// since is left where it was put, for the next step to take the agent there.
 void NavMeshAgent::Follow(const NavCrowd& crowd, float dt, float along) {
     const glm::vec3 to = crowd.Position(id_);
-    Place(along >= 1.0f ? to : from_ + (to - from_) * along);
+    if (!MovedBySomeoneElse()) Place(along >= 1.0f ? to : from_ + (to - from_) * along);
     Turn(crowd.Velocity(id_), dt);
 }
 

@@ -53,6 +53,7 @@ private:
     NavAgentParams Params() const;
     void Place(const glm::vec3& position); // writes the transform, when the agent owns it
     void BeforeStep(NavCrowd& crowd);
+    bool MovedBySomeoneElse() const;      // since the agent last placed its object
     void Snap(const glm::vec3& position); // places the object with no step to draw it along
     // Places the object `along` (0 to 1) the crowd's latest step, from where the step found the
     // agent to where it left it.
