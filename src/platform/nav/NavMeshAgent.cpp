@@ -63,7 +63,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     }
     NavCrowd& crowd = *surface_->crowd();
     if (!crowd.Warp(id_, position)) return false;
-    Place(crowd.Position(id_));
+    Snap(crowd.Position(id_));
     return true;
 }
 
@@ -87,6 +87,11 @@ glm::vec3 NavMeshAgent::nextPosition() const {
     return surface_ ? surface_->crowd()->Position(id_) : transform().position();
 }
 
+void NavMeshAgent::Snap(const glm::vec3& position) {
+    from_ = position;
+    Place(position);
+}
+
 void NavMeshAgent::Place(const glm::vec3& position) {
     if (!updatePosition) return;
     transform().SetPosition(position);
@@ -99,19 +104,31 @@ void NavMeshAgent::BeforeStep(NavCrowd& crowd) {
         crowd.SetParams(id_, p);
         applied_ = p;
     }
-    if (!updatePosition) return;
-    const glm::vec3 now = transform().position();
-    const glm::vec3 moved = now - placed_;
-    if (glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse) {
+    if (updatePosition && MovedBySomeoneElse()) {
+        const glm::vec3 now = transform().position();
         (void)crowd.Warp(id_, now); // off the mesh it stays where the crowd had it
         placed_ = now;
     }
+    from_ = crowd.Position(id_);
 }
 
-void NavMeshAgent::AfterStep(NavCrowd& crowd, float dt) {
-    Place(crowd.Position(id_));
+bool NavMeshAgent::MovedBySomeoneElse() const {
+    const glm::vec3 moved = transform().position() - placed_;
+    return glm::dot(moved, moved) > kMovedBySomeoneElse * kMovedBySomeoneElse;
+}
+
+// Drawn along the step the crowd has already taken rather than carried on past it: the object
+// never runs ahead of where the crowd will have it, and a step's change of speed or push is
+// spread over the frames it covers instead of landing on one. An object moved by anything else
+// since is left where it was put, for the next step to take the agent there.
+void NavMeshAgent::Follow(const NavCrowd& crowd, float dt, float along) {
+    const glm::vec3 to = crowd.Position(id_);
+    if (!MovedBySomeoneElse()) Place(along >= 1.0f ? to : from_ + (to - from_) * along);
+    Turn(crowd.Velocity(id_), dt);
+}
+
+void NavMeshAgent::Turn(const glm::vec3& v, float dt) {
     if (!updateRotation) return;
-    const glm::vec3 v = crowd.Velocity(id_);
     if (v.x * v.x + v.z * v.z < kTurningSpeed * kTurningSpeed) return;
     const glm::quat current = transform().rotation();
     const glm::quat heading = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0.0f, 1.0f, 0.0f));

@@ -53,7 +53,12 @@ private:
     NavAgentParams Params() const;
     void Place(const glm::vec3& position); // writes the transform, when the agent owns it
     void BeforeStep(NavCrowd& crowd);
-    void AfterStep(NavCrowd& crowd, float dt);
+    bool MovedBySomeoneElse() const;      // since the agent last placed its object
+    void Snap(const glm::vec3& position); // places the object with no step to draw it along
+    // Places the object `along` (0 to 1) the crowd's latest step, from where the step found the
+    // agent to where it left it.
+    void Follow(const NavCrowd& crowd, float dt, float along);
+    void Turn(const glm::vec3& velocity, float dt);
 
     NavMeshSurface* surface_ = nullptr; // set while attached; the surface clears it when it goes
     NavAgentId id_ = 0;
@@ -63,6 +68,7 @@ private:
     glm::vec3 destination_{0.0f};
     NavAgentParams applied_;
     glm::vec3 placed_{0.0f}; // where the agent last put its object
+    glm::vec3 from_{0.0f};   // where the crowd had the agent before its latest step
 };
 
 } // namespace Platform

@@ -11,8 +11,12 @@
 namespace Platform {
 
 namespace {
+// Steering a crowd is most of a battle frame's work, and a soldier's course changes little in a
+// thirtieth of a second: the crowd steps no more often than this.
+constexpr float kMinStep = 1.0f / 30.0f;
+constexpr float kStepSlack = 1e-4f; // two 60 Hz frames use up a step despite rounding
 // The scene's awoken surface, so that agents find theirs without walking the scene, and the
-// crowd's step once a frame, after every frame update has set its destinations.
+// crowd's walk once a frame, after every frame update has set its destinations.
 class NavSystem final : public SceneSystem {
 public:
     explicit NavSystem(Scene&) {}
@@ -99,7 +103,7 @@ void NavMeshSurface::Attach(NavMeshAgent& agent) {
     agent.index_ = agents_.size();
     agents_.push_back(&agent);
     if (agent.hasDestination_) (void)crowd_->SetDestination(id, agent.destination_);
-    agent.Place(crowd_->Position(id));
+    agent.Snap(crowd_->Position(id));
 }
 
 void NavMeshSurface::Detach(NavMeshAgent& agent) {
@@ -117,11 +121,18 @@ void NavMeshSurface::Detach(NavMeshAgent& agent) {
 void NavMeshSurface::StepCrowd(float dt) {
     if (!crowd_) return;
     stepping_ = true;
+    if (ahead_ + kStepSlack < dt) {
+        for (NavMeshAgent* agent : agents_)
+            agent->BeforeStep(*crowd_);
+        span_ = std::max(kMinStep, dt - ahead_);
+        crowd_->Step(span_);
+        ahead_ += span_;
+    }
+    ahead_ -= dt;
+    if (ahead_ <= kStepSlack) ahead_ = 0.0f;
+    const float along = span_ > 0.0f ? 1.0f - ahead_ / span_ : 1.0f;
     for (NavMeshAgent* agent : agents_)
-        agent->BeforeStep(*crowd_);
-    crowd_->Step(dt);
-    for (NavMeshAgent* agent : agents_)
-        agent->AfterStep(*crowd_, dt);
+        agent->Follow(*crowd_, dt, along);
     stepping_ = false;
 }
 

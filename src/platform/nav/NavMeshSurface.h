@@ -3,10 +3,15 @@
 // the scene's content lists in this object's space, and walks every enabled NavMeshAgent of the
 // scene once a frame.
 //
-// The crowd steps once a frame in the scene's system step, after every frame update has set its
-// destinations and before timed sequences, tweens and late updates. A frame rather than a physics
-// step: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
+// The crowd is walked in the scene's system step, after every frame update has set its
+// destinations and before timed sequences, tweens and late updates. Frames rather than physics
+// steps: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
 // frames, so agents would stutter; kinematic bodies on agents follow at the next physics step.
+// The crowd itself steps at most 30 times a second, a thirtieth of a second ahead at a time, and
+// each agent's object is drawn along that step over the frames it covers: at 60 Hz halfway on
+// the frame of the step, all the way on the next. Between steps the crowd's own answers (an
+// agent's velocity, its position on the mesh) are up to a frame ahead of the object. A new
+// destination is searched for at the next step, so its path may be known two frames later.
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
@@ -54,6 +59,8 @@ private:
     std::vector<NavMeshAgent*> agents_; // attached, in attachment order
     bool stepping_ = false;             // walking agents_ around the crowd's step
     bool registered_ = false;
+    float ahead_ = 0.0f; // game time the crowd has stepped past the frames so far
+    float span_ = 0.0f;  // the crowd's latest step
 };
 
 } // namespace Platform
