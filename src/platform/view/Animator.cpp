@@ -411,24 +411,17 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
     std::fill(out.begin(), out.end(), PartPose{});
-    std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
-    for (size_t i = 0; i < s.clip.tracks.size(); ++i) {
-        TrackBinding& binding = bindings[i];
-        if (binding.part < 0) continue;
-        const ClipTrack& track = s.clip.tracks[i];
-        const glm::vec3 value = track.Sample(u, binding.cursor);
-        PartPose& pose = out[static_cast<size_t>(binding.part)];
-        if (track.channel == ClipChannel::Position) {
-            pose.position = value;
-            continue;
-        }
-        // A value held (a clip at its end, a flat stretch) keeps its quaternion.
-        if (!binding.sampled || !SameBits(value, binding.euler)) {
-            binding.euler = value;
-            binding.rotation = EulerToQuat(value);
-            binding.sampled = true;
-        }
-        pose.rotation = binding.rotation;
+    const std::span<const ClipSamples::Track> values =
+        controller_->samples().At(static_cast<size_t>(state), s.clip, u);
+    const std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int part = bindings[i].part;
+        if (part < 0) continue;
+        PartPose& pose = out[static_cast<size_t>(part)];
+        if (s.clip.tracks[i].channel == ClipChannel::Position)
+            pose.position = values[i].value;
+        else
+            pose.rotation = values[i].rotation;
     }
 }
 

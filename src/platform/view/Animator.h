@@ -120,11 +120,7 @@ private:
     };
     // A clip track of a state and the part it moves.
     struct TrackBinding {
-        int part = -1;      // index into parts_, -1: no child carries the name
-        size_t cursor = 1;  // the key that ends the segment last sampled
-        glm::vec3 euler{0}; // a rotation track's last value and its quaternion
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        bool sampled = false;
+        int part = -1; // index into parts_, -1: no child carries the name
     };
     // The ids of the parameters a state reads, taken once from their names.
     struct StateParameters {
