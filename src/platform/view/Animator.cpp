@@ -286,13 +286,13 @@ void Animator::Evaluate(float dt) {
 
     glm::vec3 velocity = RootVelocity(current_);
     if (!holding_) {
-        Sample(current_, normalizedTime_, target_);
         if (IsInTransition()) {
+            Sample(current_, normalizedTime_, target_);
             const float w = Smoothstep(blendElapsed_ / blendDuration_);
             BlendPoses(held_, target_, w, pose_);
             if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
         } else {
-            pose_ = target_;
+            Sample(current_, normalizedTime_, pose_);
         }
         if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
@@ -410,7 +410,7 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
-    std::fill(out.begin(), out.end(), PartPose{});
+    out.assign(parts_.size(), PartPose{});
     const std::span<const ClipSamples::Track> values =
         controller_->samples().At(static_cast<size_t>(state), s.clip, u);
     const std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
@@ -426,19 +426,23 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
 }
 
 void Animator::WritePose() {
-    for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
+    const size_t count = std::min(parts_.size(), pose_.size());
+    for (size_t i = 0; i < count; ++i) {
         Part& part = parts_[i];
         GameObject* object = part.object.Get();
         if (!object) continue;
-        if (!part.written || !SameBits(pose_[i], part.offset)) {
-            part.offset = pose_[i];
-            part.localRotation = QuatProduct(part.restRotation, pose_[i].rotation);
-            part.localPosition = part.restPosition + pose_[i].position;
+        const PartPose& offset = pose_[i];
+        if (!part.written || !SameBits(offset, part.offset)) {
+            part.offset = offset;
+            part.localRotation = QuatProduct(part.restRotation, offset.rotation);
+            part.localPosition = part.restPosition + offset.position;
             part.written = true;
         }
-        // Written even when unchanged: something else may have moved the part meanwhile.
-        object->transform.SetLocalRotation(part.localRotation);
-        object->transform.SetLocalPosition(part.localPosition);
+        // Written even when unchanged: something else may have moved the part meanwhile. The
+        // setters compare too; comparing here first saves the calls for a part at rest.
+        Transform& t = object->transform;
+        if (!SameBits(t.localRotation(), part.localRotation)) t.SetLocalRotation(part.localRotation);
+        if (!SameBits(t.localPosition(), part.localPosition)) t.SetLocalPosition(part.localPosition);
     }
 }
 
