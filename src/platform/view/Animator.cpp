@@ -237,7 +237,7 @@ void Animator::Bind() {
                 part.restPosition = child->transform.localPosition();
                 part.restRotation = child->transform.localRotation();
             }
-            bindings.emplace_back().part = index;
+            bindings.push_back({index, track.channel == ClipChannel::Position});
         }
     }
     pose_.assign(parts_.size(), PartPose{});
@@ -415,10 +415,10 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
         controller_->samples().At(static_cast<size_t>(state), s.clip, u);
     const std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
     for (size_t i = 0; i < values.size(); ++i) {
-        const int part = bindings[i].part;
-        if (part < 0) continue;
-        PartPose& pose = out[static_cast<size_t>(part)];
-        if (s.clip.tracks[i].channel == ClipChannel::Position)
+        const TrackBinding& binding = bindings[i];
+        if (binding.part < 0) continue;
+        PartPose& pose = out[static_cast<size_t>(binding.part)];
+        if (binding.position)
             pose.position = values[i].value;
         else
             pose.rotation = values[i].rotation;
@@ -432,15 +432,18 @@ void Animator::WritePose() {
         GameObject* object = part.object.Get();
         if (!object) continue;
         const PartPose& offset = pose_[i];
+        Transform& t = object->transform;
         if (!part.written || !SameBits(offset, part.offset)) {
             part.offset = offset;
             part.localRotation = QuatProduct(part.restRotation, offset.rotation);
             part.localPosition = part.restPosition + offset.position;
             part.written = true;
+            t.SetLocalRotation(part.localRotation);
+            t.SetLocalPosition(part.localPosition);
+            continue;
         }
-        // Written even when unchanged: something else may have moved the part meanwhile. The
-        // setters compare too; comparing here first saves the calls for a part at rest.
-        Transform& t = object->transform;
+        // Written again when unchanged: something else may have moved the part meanwhile. The
+        // setters compare too; comparing here first saves the calls for a part that stays.
         if (!SameBits(t.localRotation(), part.localRotation)) t.SetLocalRotation(part.localRotation);
         if (!SameBits(t.localPosition(), part.localPosition)) t.SetLocalPosition(part.localPosition);
     }

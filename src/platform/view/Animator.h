@@ -120,7 +120,8 @@ private:
     };
     // A clip track of a state and the part it moves.
     struct TrackBinding {
-        int part = -1; // index into parts_, -1: no child carries the name
+        int part = -1;         // index into parts_, -1: no child carries the name
+        bool position = false; // the track moves the part rather than turning it
     };
     // The ids of the parameters a state reads, taken once from their names.
     struct StateParameters {
