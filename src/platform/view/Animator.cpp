@@ -222,9 +222,10 @@ void Animator::LateUpdate() {
 
 void Animator::Bind() {
     parts_.clear();
-    trackParts_.clear();
+    partTracks_.clear();
+    std::vector<std::vector<int>> trackParts; // by state, by track: the part, -1 when none
     for (const AnimatorState& state : controller_->states) {
-        std::vector<TrackBinding>& bindings = trackParts_.emplace_back();
+        std::vector<int>& bindings = trackParts.emplace_back();
         for (const ClipTrack& track : state.clip.tracks) {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
@@ -237,7 +238,18 @@ void Animator::Bind() {
                 part.restPosition = child->transform.localPosition();
                 part.restRotation = child->transform.localRotation();
             }
-            bindings.push_back({index, track.channel == ClipChannel::Position});
+            bindings.push_back(index);
+        }
+    }
+    for (size_t state = 0; state < trackParts.size(); ++state) {
+        std::vector<PartTracks>& drives = partTracks_.emplace_back(parts_.size());
+        const std::vector<ClipTrack>& tracks = controller_->states[state].clip.tracks;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            if (trackParts[state][i] < 0) continue;
+            PartTracks& drive = drives[static_cast<size_t>(trackParts[state][i])];
+            // A later track of the same channel wins, as it was written last.
+            (tracks[i].channel == ClipChannel::Position ? drive.position : drive.rotation) =
+                static_cast<int>(i);
         }
     }
     pose_.assign(parts_.size(), PartPose{});
@@ -255,7 +267,7 @@ void Animator::Unbind() {
         }
     }
     parts_.clear();
-    trackParts_.clear();
+    partTracks_.clear();
     bound_ = false;
 }
 
@@ -410,18 +422,17 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
-    out.assign(parts_.size(), PartPose{});
     const std::span<const ClipSamples::Track> values =
         controller_->samples().At(static_cast<size_t>(state), s.clip, u);
-    const std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
-    for (size_t i = 0; i < values.size(); ++i) {
-        const TrackBinding& binding = bindings[i];
-        if (binding.part < 0) continue;
-        PartPose& pose = out[static_cast<size_t>(binding.part)];
-        if (binding.position)
-            pose.position = values[i].value;
-        else
-            pose.rotation = values[i].rotation;
+    const std::vector<PartTracks>& drives = partTracks_[static_cast<size_t>(state)];
+    out.resize(drives.size());
+    for (size_t p = 0; p < drives.size(); ++p) {
+        const PartTracks& drive = drives[p];
+        PartPose& pose = out[p];
+        pose.rotation = drive.rotation >= 0 ? values[static_cast<size_t>(drive.rotation)].rotation
+                                            : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        pose.position =
+            drive.position >= 0 ? values[static_cast<size_t>(drive.position)].value : glm::vec3(0.0f);
     }
 }
 
