@@ -125,7 +125,8 @@ struct AnimatorController {
     // One line for each transition that names a state that does not exist.
     std::vector<std::string> Problems() const;
 
-    // The clips' tracks sampled at the times the animators playing them asked for, by state.
+    // The clips' tracks sampled at the times the animators playing them asked for, by state:
+    // a state's clip must not change once it has been played.
     ClipSamples& samples() const { return samples_; }
 
 private:

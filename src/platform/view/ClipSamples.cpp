@@ -19,7 +19,7 @@ std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const Pro
     }
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(time);
     const std::uint64_t key = bits | (std::uint64_t{1} << 32);
-    const std::size_t slot = (bits * 2654435761u) >> 26; // the top 6 bits: one of 64
+    const std::size_t slot = (bits * 2654435761u) >> (32 - kSlotBits); // the product's top bits
     const std::span<Track> kept(table.tracks.data() + slot * count, count);
     if (table.keys[slot] == key) return kept;
 

@@ -16,6 +16,14 @@ namespace Platform {
 
 class ClipSamples {
 public:
+    ClipSamples() = default;
+    // A copy starts empty: the copied clips may be changed before the copy plays them.
+    ClipSamples(const ClipSamples&) {}
+    ClipSamples& operator=(const ClipSamples&) {
+        states_.clear();
+        return *this;
+    }
+
     struct Track {
         glm::vec3 value{0.0f};                      // the track's value
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // a rotation track's Euler value turned
@@ -28,7 +36,8 @@ public:
 private:
     // Per state, a few times side by side, each slot chosen by its time's bits; a time that
     // lands on a taken slot replaces what it held.
-    static constexpr std::size_t kSlots = 64;
+    static constexpr unsigned kSlotBits = 6;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     struct Table {
         std::vector<std::uint64_t> keys;  // by slot: the time's bits with bit 32 set, 0 empty
         std::vector<Track> tracks;        // by slot, by track

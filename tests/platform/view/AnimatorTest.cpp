@@ -507,5 +507,19 @@ TEST_F(AnimatorTest, FiguresSharingAControllerPoseAsEachWouldAlone) {
     }
 }
 
+TEST_F(AnimatorTest, ACopiedControllerPlaysItsOwnClipsOnceChanged) {
+    auto first = std::make_shared<AnimatorController>();
+    first->AddState("Hold", Hold({-90, 0, 0}));
+    Build(first);
+    Frames(3);
+    ASSERT_GT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 80.0f);
+    // The copy plays the same times from its start as the first did.
+    auto copy = std::make_shared<AnimatorController>(*first);
+    copy->states[0].clip = Hold({0, 0, 0});
+    animator->SetController(copy);
+    Frames(3);
+    EXPECT_LT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 1.0f);
+}
+
 } // namespace
 } // namespace Platform::Testing
