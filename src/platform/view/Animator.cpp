@@ -222,9 +222,10 @@ void Animator::LateUpdate() {
 
 void Animator::Bind() {
     parts_.clear();
-    trackParts_.clear();
+    partTracks_.clear();
+    std::vector<std::vector<int>> trackParts; // by state, by track: the part, -1 when none
     for (const AnimatorState& state : controller_->states) {
-        std::vector<TrackBinding>& bindings = trackParts_.emplace_back();
+        std::vector<int>& bindings = trackParts.emplace_back();
         for (const ClipTrack& track : state.clip.tracks) {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
@@ -237,7 +238,18 @@ void Animator::Bind() {
                 part.restPosition = child->transform.localPosition();
                 part.restRotation = child->transform.localRotation();
             }
-            bindings.emplace_back().part = index;
+            bindings.push_back(index);
+        }
+    }
+    for (size_t state = 0; state < trackParts.size(); ++state) {
+        std::vector<PartTracks>& drives = partTracks_.emplace_back(parts_.size());
+        const std::vector<ClipTrack>& tracks = controller_->states[state].clip.tracks;
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            if (trackParts[state][i] < 0) continue;
+            PartTracks& drive = drives[static_cast<size_t>(trackParts[state][i])];
+            // A later track of the same channel wins, as it was written last.
+            (tracks[i].channel == ClipChannel::Position ? drive.position : drive.rotation) =
+                static_cast<int>(i);
         }
     }
     pose_.assign(parts_.size(), PartPose{});
@@ -255,7 +267,7 @@ void Animator::Unbind() {
         }
     }
     parts_.clear();
-    trackParts_.clear();
+    partTracks_.clear();
     bound_ = false;
 }
 
@@ -286,13 +298,13 @@ void Animator::Evaluate(float dt) {
 
     glm::vec3 velocity = RootVelocity(current_);
     if (!holding_) {
-        Sample(current_, normalizedTime_, target_);
         if (IsInTransition()) {
+            Sample(current_, normalizedTime_, target_);
             const float w = Smoothstep(blendElapsed_ / blendDuration_);
             BlendPoses(held_, target_, w, pose_);
             if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
         } else {
-            pose_ = target_;
+            Sample(current_, normalizedTime_, pose_);
         }
         if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
@@ -410,42 +422,41 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     const float u =
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
-    std::fill(out.begin(), out.end(), PartPose{});
-    std::vector<TrackBinding>& bindings = trackParts_[static_cast<size_t>(state)];
-    for (size_t i = 0; i < s.clip.tracks.size(); ++i) {
-        TrackBinding& binding = bindings[i];
-        if (binding.part < 0) continue;
-        const ClipTrack& track = s.clip.tracks[i];
-        const glm::vec3 value = track.Sample(u, binding.cursor);
-        PartPose& pose = out[static_cast<size_t>(binding.part)];
-        if (track.channel == ClipChannel::Position) {
-            pose.position = value;
-            continue;
-        }
-        // A value held (a clip at its end, a flat stretch) keeps its quaternion.
-        if (!binding.sampled || !SameBits(value, binding.euler)) {
-            binding.euler = value;
-            binding.rotation = EulerToQuat(value);
-            binding.sampled = true;
-        }
-        pose.rotation = binding.rotation;
+    const std::span<const ClipSamples::Track> values =
+        controller_->samples().At(static_cast<size_t>(state), s.clip, u);
+    const std::vector<PartTracks>& drives = partTracks_[static_cast<size_t>(state)];
+    out.resize(drives.size());
+    for (size_t p = 0; p < drives.size(); ++p) {
+        const PartTracks& drive = drives[p];
+        PartPose& pose = out[p];
+        pose.rotation = drive.rotation >= 0 ? values[static_cast<size_t>(drive.rotation)].rotation
+                                            : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        pose.position =
+            drive.position >= 0 ? values[static_cast<size_t>(drive.position)].value : glm::vec3(0.0f);
     }
 }
 
 void Animator::WritePose() {
-    for (size_t i = 0; i < parts_.size() && i < pose_.size(); ++i) {
+    const size_t count = std::min(parts_.size(), pose_.size());
+    for (size_t i = 0; i < count; ++i) {
         Part& part = parts_[i];
         GameObject* object = part.object.Get();
         if (!object) continue;
-        if (!part.written || !SameBits(pose_[i], part.offset)) {
-            part.offset = pose_[i];
-            part.localRotation = QuatProduct(part.restRotation, pose_[i].rotation);
-            part.localPosition = part.restPosition + pose_[i].position;
+        const PartPose& offset = pose_[i];
+        Transform& t = object->transform;
+        if (!part.written || !SameBits(offset, part.offset)) {
+            part.offset = offset;
+            part.localRotation = QuatProduct(part.restRotation, offset.rotation);
+            part.localPosition = part.restPosition + offset.position;
             part.written = true;
+            t.SetLocalRotation(part.localRotation);
+            t.SetLocalPosition(part.localPosition);
+            continue;
         }
-        // Written even when unchanged: something else may have moved the part meanwhile.
-        object->transform.SetLocalRotation(part.localRotation);
-        object->transform.SetLocalPosition(part.localPosition);
+        // Written again when unchanged: something else may have moved the part meanwhile. The
+        // setters compare too; comparing here first saves the calls for a part that stays.
+        if (!SameBits(t.localRotation(), part.localRotation)) t.SetLocalRotation(part.localRotation);
+        if (!SameBits(t.localPosition(), part.localPosition)) t.SetLocalPosition(part.localPosition);
     }
 }
 

@@ -118,13 +118,10 @@ private:
         glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 localPosition{0.0f};
     };
-    // A clip track of a state and the part it moves.
-    struct TrackBinding {
-        int part = -1;      // index into parts_, -1: no child carries the name
-        size_t cursor = 1;  // the key that ends the segment last sampled
-        glm::vec3 euler{0}; // a rotation track's last value and its quaternion
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        bool sampled = false;
+    // The tracks of a state's clip that turn and move a part, -1: none (the part stays at rest).
+    struct PartTracks {
+        int rotation = -1;
+        int position = -1;
     };
     // The ids of the parameters a state reads, taken once from their names.
     struct StateParameters {
@@ -174,8 +171,8 @@ private:
     // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
     std::vector<size_t> timed_, timedFrom_;
     std::vector<Part> parts_;
-    std::vector<std::vector<TrackBinding>> trackParts_; // by state, by track
-    std::vector<StateParameters> stateParameters_;      // by state
+    std::vector<std::vector<PartTracks>> partTracks_; // by state, by part
+    std::vector<StateParameters> stateParameters_;    // by state
     bool bound_ = false;
 
     int current_ = -1;

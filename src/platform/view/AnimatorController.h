@@ -7,6 +7,7 @@
 // from the current state; the first whose conditions all hold is taken (at most one a
 // frame), and the triggers among its conditions are used up.
 
+#include "platform/view/ClipSamples.h"
 #include "platform/view/ProceduralClip.h"
 
 #include <string>
@@ -123,6 +124,13 @@ struct AnimatorController {
     int StateIndex(const std::string& name) const; // -1 when there is none
     // One line for each transition that names a state that does not exist.
     std::vector<std::string> Problems() const;
+
+    // The clips' tracks sampled at the times the animators playing them asked for, by state:
+    // a state's clip must not change once it has been played.
+    ClipSamples& samples() const { return samples_; }
+
+private:
+    mutable ClipSamples samples_;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "platform/core/SameBits.h"
+
 #include "platform/view/Animator.h"
 #include "platform/view/HumanoidClips.h"
 
@@ -455,6 +457,68 @@ TEST_F(AnimatorTest, NewControllerPutsThePartsBackAtRest) {
     EXPECT_EQ(animator->CurrentStateName(), "");
     Frames(5);
     EXPECT_EQ(arm->transform.localRotation(), glm::quat(1, 0, 0, 0));
+}
+
+TEST_F(AnimatorTest, FiguresSharingAControllerPoseAsEachWouldAlone) {
+    // Pairs of figures, one of each pair on a controller shared by all, the other on its own
+    // copy; the pairs play at rates that put them at many different times, some in step.
+    constexpr int kPairs = 12;
+    const std::shared_ptr<const AnimatorController> shared = FighterController();
+    struct Figure {
+        Animator* animator;
+        std::vector<Transform*> parts;
+    };
+    std::vector<Figure> together, alone;
+    Load([&](Scene& s) {
+        for (int i = 0; i < 2 * kPairs; ++i) {
+            GameObject& root = s.CreateObject("Figure");
+            Animator& a = root.AddComponent<Animator>();
+            a.SetController(i < kPairs ? shared : FighterController());
+            a.speed = 0.5f + 0.25f * static_cast<float>(i % kPairs / 2); // pairs of pairs in step
+            Figure figure{&a, {}};
+            GameObject& rig = s.CreateObject("Rig", &root);
+            GameObject& body = s.CreateObject("Body", &rig);
+            for (GameObject* part : {&rig, &body, &s.CreateObject("Head", &body),
+                                     &s.CreateObject("ArmL", &body), &s.CreateObject("ArmR", &body),
+                                     &s.CreateObject("LegL", &rig), &s.CreateObject("LegR", &rig)})
+                figure.parts.push_back(&part->transform);
+            (i < kPairs ? together : alone).push_back(figure);
+        }
+    });
+    for (int frame = 0; frame < 240; ++frame) {
+        for (int i = 0; i < kPairs; ++i) {
+            // Each pair runs, attacks and raises its arm on frames of its own.
+            for (Figure* f : {&together[static_cast<size_t>(i)], &alone[static_cast<size_t>(i)]}) {
+                if (frame == 10 + 7 * i) f->animator->SetBool("Run", true);
+                if (frame == 60 + 5 * i) f->animator->SetTrigger("Attack");
+                if (frame == 150 + 3 * i) f->animator->SetBool("Run", false);
+                if (frame == 200 - 4 * i) f->animator->SetBool("Raise", true);
+            }
+        }
+        Frames(1);
+        for (size_t i = 0; i < kPairs; ++i)
+            for (size_t p = 0; p < together[i].parts.size(); ++p) {
+                const Transform& a = *together[i].parts[p];
+                const Transform& b = *alone[i].parts[p];
+                ASSERT_TRUE(SameBits(a.localRotation(), b.localRotation()) &&
+                            SameBits(a.localPosition(), b.localPosition()))
+                    << "pair " << i << ", part " << p << ", frame " << frame;
+            }
+    }
+}
+
+TEST_F(AnimatorTest, ACopiedControllerPlaysItsOwnClipsOnceChanged) {
+    auto first = std::make_shared<AnimatorController>();
+    first->AddState("Hold", Hold({-90, 0, 0}));
+    Build(first);
+    Frames(3);
+    ASSERT_GT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 80.0f);
+    // The copy plays the same times from its start as the first did.
+    auto copy = std::make_shared<AnimatorController>(*first);
+    copy->states[0].clip = Hold({0, 0, 0});
+    animator->SetController(copy);
+    Frames(3);
+    EXPECT_LT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 1.0f);
 }
 
 } // namespace
