@@ -16,6 +16,14 @@
 namespace Quillnest::Cor::Units {
 
 namespace {
+// The soldier animator's parameters, looked up by id rather than hashed from their names each frame.
+constexpr int kRunParameter = Platform::Animator::ParameterId(BattleNames::Run);
+constexpr int kBlockParameter = Platform::Animator::ParameterId(BattleNames::Block);
+constexpr int kAttackParameter = Platform::Animator::ParameterId(BattleNames::Attack);
+constexpr int kDamageParameter = Platform::Animator::ParameterId(BattleNames::Damage);
+constexpr int kDeadParameter = Platform::Animator::ParameterId(BattleNames::Dead);
+constexpr int kPushParameter = Platform::Animator::ParameterId(BattleNames::Push);
+constexpr int kVictoryParameter = Platform::Animator::ParameterId(BattleNames::Victory);
 constexpr float kWalkDelayMin = 0.3f;
 constexpr float kWalkDelayMax = 0.9f;
 constexpr float kSwingToArm = 0.1f;
@@ -55,7 +63,7 @@ void UnitBot::AgentEnabled(bool enabled) {
 }
 
 void UnitBot::SetRun(bool run) {
-    if (_animUnit) _animUnit->SetBool(BattleNames::Run, run);
+    if (_animUnit) _animUnit->SetBool(kRunParameter, run);
 }
 
 void UnitBot::WalkStart() {
@@ -94,7 +102,7 @@ void UnitBot::FixedUpdate() {
     }
     if (isEnd) {
         SetRun(false);
-        if (_animUnit) _animUnit->SetBool(BattleNames::Block, false);
+        if (_animUnit) _animUnit->SetBool(kBlockParameter, false);
         AgentEnabled(false);
     }
 }
@@ -105,7 +113,7 @@ void UnitBot::MovementStep() {
     const glm::vec3 goal = target->transform().position();
     if (_agent && _agent->enabled()) (void)_agent->SetDestination(goal);
     SetRun(true);
-    if (_animUnit) _animUnit->SetBool(BattleNames::Block, false);
+    if (_animUnit) _animUnit->SetBool(kBlockParameter, false);
     if (glm::distance(transform().position(), goal) < kFightDistance) {
         _stageUnit = StageUnit::Fight;
         SetRun(false);
@@ -125,8 +133,8 @@ void UnitBot::FightStep() {
     const float coolDown = engine().random().Range(minTimeAttack, maxTimeAttack);
     if (!alreadyAttacked) {
         if (_animUnit) {
-            _animUnit->SetTrigger(BattleNames::Attack);
-            _animUnit->SetBool(BattleNames::Block, true);
+            _animUnit->SetTrigger(kAttackParameter);
+            _animUnit->SetBool(kBlockParameter, true);
         }
         alreadyAttacked = true;
         attack = false;
@@ -162,7 +170,7 @@ void UnitBot::PushBot(const glm::vec3& pushDirection) {
     if (isFly || isDie || (_unit && _unit->Type() == UnitBattleType::Allies)) return;
     _stageUnit = StageUnit::Wait;
     isFly = true;
-    if (_animUnit) _animUnit->SetTrigger(BattleNames::Push);
+    if (_animUnit) _animUnit->SetTrigger(kPushParameter);
     AgentEnabled(false);
     if (_rb) {
         _rb->SetKinematic(false);
@@ -184,7 +192,7 @@ Platform::Sequence UnitBot::IE_ReturnToFight() {
 }
 
 void UnitBot::DamageImpact() {
-    if (_animUnit) _animUnit->SetTrigger(BattleNames::Damage);
+    if (_animUnit) _animUnit->SetTrigger(kDamageParameter);
 }
 
 void UnitBot::DeadUnit() {
@@ -204,7 +212,7 @@ void UnitBot::DeadUnit() {
     if (_unit) _unit->UnitDie(); // may decide the battle
     if (_weapon) _weapon->AttackActive(false);
     _stageUnit = StageUnit::Wait;
-    if (_animUnit) _animUnit->SetTrigger(BattleNames::Dead);
+    if (_animUnit) _animUnit->SetTrigger(kDeadParameter);
     AgentEnabled(false);
 
     Platform::PooledVector<HitBox*> hitBoxes;
@@ -226,7 +234,7 @@ void UnitBot::VictoryReaction() {
     _stageUnit = StageUnit::Wait;
     AgentEnabled(false);
     SetRun(false);
-    if (_animUnit) _animUnit->SetTrigger(BattleNames::Victory);
+    if (_animUnit) _animUnit->SetTrigger(kVictoryParameter);
     isEnd = true;
 }
 

@@ -34,16 +34,6 @@ float Smoothstep(float t) {
 }
 } // namespace
 
-int Animator::ParameterId(std::string_view name) {
-    // FNV-1a: stable across runs and platforms.
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
-
 void Animator::SetBool(int id, bool value) {
     if (BoolParam* p = FindParam(bools_, id)) {
         if (p->value == value) return;

@@ -34,7 +34,15 @@ class Animator final : public Component {
 public:
     // The id of a parameter name: the same for the same name in every animator and run, so a
     // component may take ids once and use them from then on.
-    [[nodiscard]] static int ParameterId(std::string_view name);
+    // FNV-1a: stable across runs and platforms, and known at compile time for a literal name.
+    [[nodiscard]] static constexpr int ParameterId(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
+        return static_cast<int>(h);
+    }
 
     void SetBool(const std::string& name, bool value) { SetBool(ParameterId(name), value); }
     void SetBool(int id, bool value);
