@@ -2,7 +2,7 @@
 
 #include "platform/scene/Transform.h"
 
-#include <bit>
+#include <cstring>
 
 namespace Platform {
 
@@ -17,7 +17,8 @@ std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const Pro
         table.cursors.assign(count, 1);
         table.trackCount = count;
     }
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(time);
+    std::uint32_t bits; // the web build's library has no std::bit_cast
+    std::memcpy(&bits, &time, sizeof bits);
     const std::uint64_t key = bits | (std::uint64_t{1} << 32);
     const std::size_t slot = (bits * 2654435761u) >> (32 - kSlotBits); // the product's top bits
     const std::span<Track> kept(table.tracks.data() + slot * count, count);
