@@ -93,8 +93,23 @@ void WorldState::SetVolumeKind(std::uint32_t slot) {
     if (body.IsDynamic()) v.flags |= kDynamic;
 }
 
+// The step's lists get room for an entry per body, taken as bodies come: a fight's busiest
+// moments then seldom make them grow mid-battle.
+void WorldState::KeepRoomForBodies() {
+    const std::size_t n = reg.bodies.size();
+    if (n <= roomForBodies) return;
+    roomForBodies = std::max(n, 2 * roomForBodies);
+    for (std::vector<Pair>* list : {&overlaps, &carried, &found, &current})
+        list->reserve(roomForBodies);
+    events.reserve(roomForBodies);
+    contactEvents.reserve(roomForBodies);
+    moved.reserve(roomForBodies);
+    movers.reserve(roomForBodies);
+}
+
 void WorldState::Step(float dt) {
     ++reg.step; // bodies marked since the last step now read as moved
+    KeepRoomForBodies();
     if (layersChanged) {
         for (std::uint32_t slot = 0; slot < reg.bodies.size(); ++slot)
             RefreshPairs(slot);

@@ -70,6 +70,7 @@ struct WorldState {
     std::vector<Pair> carried, found, current;
     std::vector<Contact> currentContacts;
     std::vector<KeyedEvent> contactEvents;
+    std::size_t roomForBodies = 0; // what the lists above have room for, at least
     PairSorter sorter;
 
     WorldState();
@@ -113,6 +114,7 @@ struct WorldState {
     }
 
     // Bodies (PhysicsWorld.cpp)
+    void KeepRoomForBodies();
     void BuildShape(std::uint32_t slot);
     void UpdatePlacement(std::uint32_t slot);
     void DeferPlacement(std::uint32_t slot) {
