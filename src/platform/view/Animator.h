@@ -32,9 +32,9 @@ namespace Platform {
 
 class Animator final : public Component {
 public:
-    // The id of a parameter name: the same for the same name in every animator and run, so a
-    // component may take ids once and use them from then on.
-    // FNV-1a: stable across runs and platforms, and known at compile time for a literal name.
+    // The id of a parameter name (FNV-1a): the same for the same name in every animator, run and
+    // platform, and known at compile time for a literal, so a component may take ids once and use
+    // them from then on.
     [[nodiscard]] static constexpr int ParameterId(std::string_view name) {
         std::uint32_t h = 2166136261u;
         for (char c : name) {
