@@ -100,6 +100,13 @@ void Collider::SyncToBody(PhysicsWorld& world) {
     }
 }
 
+void Collider::SetKind(BodyKind kind) {
+    kind_ = kind;
+    PhysicsSystem& physics = PhysicsSystem::Of(scene());
+    physics.KindChanged(*this);
+    physics.world().SetKinematic(body_, kind == BodyKind::Kinematic);
+}
+
 void Collider::SyncFromBody() {
     if (!body_ || kind_ != BodyKind::Dynamic || !bodyEnabled_) return;
     PhysicsWorld& world = World();
@@ -130,8 +137,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
     auto* collider = GetComponent<Collider>();
     if (!collider || !collider->body_) return;
-    collider->kind_ = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
-    PhysicsSystem::Of(scene()).world().SetKinematic(collider->body_, kinematic);
+    collider->SetKind(kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
 }
 
 void Rigidbody::SetUseGravity(bool gravity) {

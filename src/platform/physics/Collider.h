@@ -36,6 +36,8 @@ private:
     friend class Rigidbody;
     PhysicsWorld& World() const;
     void MakeBody();
+    // A rigid body turned kinematic or back: the body and the physics system's lists follow.
+    void SetKind(BodyKind kind);
     // Before a step the transform is the truth: a simulated body whose transform code moved
     // since the last step is teleported there. After a step a simulated body moves its transform.
     void SyncToBody(PhysicsWorld& world);

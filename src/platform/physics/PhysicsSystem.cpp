@@ -28,6 +28,7 @@ void PhysicsSystem::Register(Collider& collider) {
     colliders_.push_back(&collider);
     poseSlots_.push_back(collider.transform().poseSlot());
     recheck_.push_back(1);
+    dynamic_.push_back(collider.kind_ == BodyKind::Dynamic);
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -38,15 +39,23 @@ void PhysicsSystem::Unregister(Collider& collider) {
     colliders_[index] = colliders_.back();
     poseSlots_[index] = poseSlots_.back();
     recheck_[index] = recheck_.back();
+    dynamic_[index] = dynamic_.back();
     colliders_[index]->systemIndex_ = index;
     colliders_.pop_back();
     poseSlots_.pop_back();
     recheck_.pop_back();
+    dynamic_.pop_back();
 }
 
 void PhysicsSystem::Recheck(const Collider& collider) {
     const size_t index = collider.systemIndex_;
     if (index < colliders_.size() && colliders_[index] == &collider) recheck_[index] = 1;
+}
+
+void PhysicsSystem::KindChanged(const Collider& collider) {
+    const size_t index = collider.systemIndex_;
+    if (index < colliders_.size() && colliders_[index] == &collider)
+        dynamic_[index] = collider.kind_ == BodyKind::Dynamic;
 }
 
 void PhysicsSystem::SyncColliders() {
@@ -68,8 +77,8 @@ void PhysicsSystem::FixedStep(float dt) {
     assert(!inDelivery_ && "physics stepped from inside its own event delivery");
     SyncColliders();
     world_.Step(dt);
-    for (Collider* collider : colliders_)
-        if (collider->kind_ == BodyKind::Dynamic) collider->SyncFromBody();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (dynamic_[i]) colliders_[i]->SyncFromBody();
     DeliverEvents();
 }
 

@@ -39,6 +39,8 @@ private:
     void Unregister(Collider& collider);
     // The collider was enabled or disabled: it is synced at the next sync whatever its pose.
     void Recheck(const Collider& collider);
+    // The collider's body turned kinematic or dynamic.
+    void KindChanged(const Collider& collider);
     void DeliverEvents();
     bool StayHasListener(Collider& collider, bool trigger) const;
 
@@ -47,10 +49,13 @@ private:
     PhysicsWorld world_;
     // Every collider with a body, for the syncs around a step; each knows its own place here.
     std::vector<Collider*> colliders_;
-    // Beside colliders_, by the same index: the pose slot of each one's transform, and whether
-    // it is to be synced whatever its pose says (new, enabled or disabled since the last sync).
+    // Beside colliders_, by the same index: the pose slot of each one's transform, whether it is
+    // to be synced whatever its pose says (new, enabled or disabled since the last sync), and
+    // whether its body is simulated, so the passes around a step touch only the colliders
+    // they work on.
     std::vector<std::uint32_t> poseSlots_;
     std::vector<unsigned char> recheck_;
+    std::vector<unsigned char> dynamic_;
     std::uint32_t syncedAt_ = 0; // the pose array's mark at the last sync
     std::vector<ContactEvent> delivering_;
     bool inDelivery_ = false; // components are hearing the step's events

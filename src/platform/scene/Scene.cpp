@@ -282,12 +282,22 @@ void Scene::FlushDestroyed() {
         collect(collect, *pendingDestroy_[i]);
     pendingDestroy_.clear();
 
+    // The sweeps below test each listed entry against the filters first, so the components and
+    // objects that live on are not read.
+    AddressFilter& goneComponents = goneComponents_;
+    AddressFilter& goneObjects = goneObjects_;
+    goneComponents.Clear();
+    goneObjects.Clear();
+    for (GameObject* o : lingering_)
+        goneObjects.Add(o);
     for (GameObject* o : doomed) {
+        goneObjects.Add(o);
         for (auto& c : o->components_) {
             if (c->destroyed_) continue;
             scheduler_.StopSequences(*c);
             const bool wasRunning = c->awoken_;
             c->destroyed_ = true;
+            goneComponents.Add(c.get());
             c->RefreshActiveAndEnabled();
             if (wasRunning) c->OnDestroy();
         }
@@ -300,18 +310,24 @@ void Scene::FlushDestroyed() {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
     }
-    auto destroyed = [](Component* c) { return c->destroyed_; };
+    auto destroyed = [&goneComponents](Component* c) { return goneComponents.MayHold(c) && c->destroyed_; };
     std::erase_if(components_, destroyed);
     std::erase_if(fixedUpdaters_, destroyed);
     std::erase_if(updaters_, destroyed);
     std::erase_if(lateUpdaters_, destroyed);
     for (auto& [key, index] : typeIndex_)
-        std::erase_if(index.members, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
-        if (!o->destroyRequested_) return false;
+        std::erase_if(index.members, destroyed);
+    std::erase_if(pendingStart_, destroyed);
+    // An object whose destruction was asked for but that got a new component meanwhile stays
+    // until that one is destroyed too.
+    lingering_.clear();
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+        if (!goneObjects.MayHold(o.get()) || !o->destroyRequested_) return false;
         for (auto& c : o->components_)
-            if (!c->destroyed_) return false;
+            if (!c->destroyed_) {
+                lingering_.push_back(o.get());
+                return false;
+            }
         return true;
     });
 }

@@ -3,6 +3,7 @@
 // per-scene systems that other modules add (physics, cameras, navigation). The engine drives
 // it through the phases of a frame.
 
+#include "platform/core/AddressFilter.h"
 #include "platform/scene/FrameProfile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
@@ -153,7 +154,9 @@ private:
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
-    std::vector<GameObject*> doomed_; // FlushDestroyed's list, kept for its room
+    std::vector<GameObject*> doomed_;            // FlushDestroyed's list, kept for its room
+    AddressFilter goneComponents_, goneObjects_; // what FlushDestroyed's sweeps look for
+    std::vector<GameObject*> lingering_;         // asked to go, but holding a new component
     struct DelayedDestroy {
         Handle<GameObject> object;
         double at;
