@@ -43,22 +43,28 @@ struct alignas(64) Volume {
 };
 static_assert(sizeof(Volume) == 64);
 
-struct Body {
-    BodyDesc desc; // desc.body is the current kind; SetKinematic switches it
-    glm::vec3 scale{1.0f};
-    glm::vec3 position{0.0f}; // the origin; the shape sits at desc.shape.center from there
-    glm::quat rotation{1, 0, 0, 0};
+// Laid out by use: the first cache line holds what a move and the later placement read and
+// write, the second what keeps the cells in step; the rest is read when bodies come and go or
+// change kind.
+struct alignas(64) Body {
     std::unique_ptr<btCollisionShape> btShape; // also for triggers: ray and sphere casts use it
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
-    CellRange cells;                           // the cells its bounds cover
-    CellSpan cellSpan;                         // the same cells, to tell cheaply that they still hold
-    std::uint32_t member = 0;                  // index in its grid's member list
-    std::uint32_t bigIndex = 0;                // index in its grid's big list
-    std::uint32_t dynamicIndex = 0;            // index in the list of dynamic bodies
+    glm::vec3 position{0.0f};                  // the origin; the shape sits at desc.shape.center from there
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 offset{0.0f}; // desc.shape.center at the body's scale, kept by BuildShape
     std::uint32_t processedStamp = 0;
-    std::uint32_t contacts = 0; // solid contacts after the last step
-    bool awaitingAabb = false;  // Bullet's bounds lag behind a SetPose
-    bool unplaced = false;      // its shape, bounds and cells lag behind a SetPose (no Bullet body)
+    bool awaitingAabb = false; // Bullet's bounds lag behind a SetPose
+    bool unplaced = false;     // its shape, bounds and cells lag behind a SetPose (no Bullet body)
+
+    CellSpan cellSpan;              // the cells below, to tell cheaply that they still hold
+    std::uint32_t member = 0;       // index in its grid's member list
+    std::uint32_t bigIndex = 0;     // index in its grid's big list
+    std::uint32_t dynamicIndex = 0; // index in the list of dynamic bodies
+    std::uint32_t contacts = 0;     // solid contacts after the last step
+
+    CellRange cells; // the cells its bounds cover
+    BodyDesc desc;   // desc.body is the current kind; SetKinematic switches it
+    glm::vec3 scale{1.0f};
 
     [[nodiscard]] bool IsDynamic() const { return desc.body == BodyKind::Dynamic; }
     [[nodiscard]] bool HasRigidBody() const {

@@ -152,7 +152,7 @@ void WorldState::ReadBackDynamics() {
         const btTransform& t = body.rigid->getWorldTransform();
         const glm::quat rotation = ToGlm(t.getRotation());
         const glm::vec3 center = ToGlm(t.getOrigin());
-        const glm::vec3 position = center - glm::mat3_cast(rotation) * (body.desc.shape.center * body.scale);
+        const glm::vec3 position = center - glm::mat3_cast(rotation) * body.offset;
         if (position == body.position && rotation == body.rotation) continue;
         body.position = position;
         body.rotation = rotation;

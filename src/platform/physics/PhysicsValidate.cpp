@@ -86,6 +86,8 @@ std::string PhysicsWorld::Validate() const {
             problems.Add("slot ", slot, ": layer or group differ from the desc");
         if (reg.shapes[slot].kind != body.desc.shape.kind)
             problems.Add("slot ", slot, ": shape kind differs");
+        if (body.offset != body.desc.shape.center * body.scale)
+            problems.Add("slot ", slot, ": shape offset lags its center or scale");
         if (!body.btShape) problems.Add("slot ", slot, " has no Bullet shape");
         if (!body.desc.isTrigger && !body.rigid) problems.Add("solid slot ", slot, " is not in Bullet");
         if (body.rigid) {

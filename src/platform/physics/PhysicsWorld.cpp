@@ -39,6 +39,7 @@ void WorldState::BuildShape(std::uint32_t slot) {
     const glm::vec3 s = glm::abs(body.scale);
     WorldShape& w = reg.shapes[slot];
     w.kind = d.kind;
+    body.offset = d.center * body.scale;
     switch (d.kind) {
     case ShapeKind::Box: {
         w.half = glm::max(d.size * s * 0.5f, glm::vec3(kMinExtent));
@@ -68,7 +69,7 @@ void WorldState::UpdatePlacement(std::uint32_t slot) {
     Body& body = reg.bodies[slot];
     Volume& v = reg.volumes[slot];
     WorldShape& shape = reg.shapes[slot];
-    const glm::vec3 offset = body.desc.shape.center * body.scale;
+    const glm::vec3& offset = body.offset;
     // A sphere on its origin turns without moving: it needs no axes.
     if (shape.kind != ShapeKind::Sphere || offset != glm::vec3(0.0f))
         shape.axes = glm::mat3_cast(body.rotation);
