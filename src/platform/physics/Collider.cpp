@@ -45,13 +45,8 @@ void Collider::MakeBody() {
     desc.userData = this;
     body_ =
         physics.world().Add(desc, transform().position(), transform().rotation(), transform().lossyScale());
-    physics.Register(*this);
     madeFor_ = rb;
-    bodyEnabled_ = true;
-    lastPosition_ = transform().position();
-    lastRotation_ = transform().rotation();
-    lastScale_ = transform().lossyScale();
-    SyncToBody(physics.world());
+    physics.Register(*this);
 }
 
 void Collider::OnEnable() {
@@ -70,36 +65,6 @@ void Collider::OnDestroy() {
     body_ = 0;
 }
 
-void Collider::SyncToBody(PhysicsWorld& world) {
-    if (!body_) return;
-    // A disabled body is masked: nothing reads where it stands, so it is left until it is
-    // enabled again, and then placed before it comes back so that it does not sweep there.
-    const bool wanted = IsActiveAndEnabled();
-    if (!wanted) {
-        if (bodyEnabled_) {
-            world.SetEnabled(body_, false);
-            bodyEnabled_ = false;
-        }
-        return;
-    }
-    // Unmoved bodies are left alone so a still scene costs nothing per step. A simulated body
-    // last wrote its own transform, so a difference means code moved it.
-    const Transform::Pose& pose = transform().WorldPose();
-    if (pose.position != lastPosition_ || pose.rotation != lastRotation_) {
-        world.SetPose(body_, pose.position, pose.rotation);
-        lastPosition_ = pose.position;
-        lastRotation_ = pose.rotation;
-    }
-    if (pose.scale != lastScale_) {
-        world.SetScale(body_, pose.scale);
-        lastScale_ = pose.scale;
-    }
-    if (!bodyEnabled_) {
-        world.SetEnabled(body_, true);
-        bodyEnabled_ = true;
-    }
-}
-
 void Collider::SetKind(BodyKind kind) {
     kind_ = kind;
     PhysicsSystem& physics = PhysicsSystem::Of(scene());
@@ -108,12 +73,7 @@ void Collider::SetKind(BodyKind kind) {
 }
 
 void Collider::SyncFromBody() {
-    if (!body_ || kind_ != BodyKind::Dynamic || !bodyEnabled_) return;
-    PhysicsWorld& world = World();
-    transform().SetPosition(world.Position(body_));
-    transform().SetRotation(world.Rotation(body_));
-    lastPosition_ = transform().position();
-    lastRotation_ = transform().rotation();
+    if (body_ && kind_ == BodyKind::Dynamic) PhysicsSystem::Of(scene()).SyncFromBody(*this);
 }
 
 void Collider::SetFriction(float value) {

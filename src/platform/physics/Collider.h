@@ -38,22 +38,18 @@ private:
     void MakeBody();
     // A rigid body turned kinematic or back: the body and the physics system's lists follow.
     void SetKind(BodyKind kind);
-    // Before a step the transform is the truth: a simulated body whose transform code moved
-    // since the last step is teleported there. After a step a simulated body moves its transform.
-    void SyncToBody(PhysicsWorld& world);
+    // After a step a simulated body moves its transform (the physics system keeps what the
+    // syncs around a step need).
     void SyncFromBody();
     BodyId body_ = 0;
     size_t systemIndex_ = 0; // its place in the physics system's list
     BodyKind kind_ = BodyKind::None;
     Handle<Rigidbody> madeFor_; // the rigid body the physics body was made for, if any
-    bool bodyEnabled_ = true;
     // Whether anything on its object or above hears stays, as the physics system found when the
     // scene's hierarchy stamp was staysCheckedAt_.
     static constexpr std::uint8_t kHearsTriggerStay = 1, kHearsCollisionStay = 2;
     std::uint32_t staysCheckedAt_ = 0;
     std::uint8_t staysHeard_ = 0;
-    glm::vec3 lastPosition_{0.0f}, lastScale_{1.0f};
-    glm::quat lastRotation_{1, 0, 0, 0};
 };
 
 class BoxCollider final : public Collider {

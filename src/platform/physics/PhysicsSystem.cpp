@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -29,6 +30,10 @@ void PhysicsSystem::Register(Collider& collider) {
     poseSlots_.push_back(collider.transform().poseSlot());
     recheck_.push_back(1);
     dynamic_.push_back(collider.kind_ == BodyKind::Dynamic);
+    const Transform& transform = collider.transform();
+    const Transform::Pose& pose = transform.WorldPose();
+    synced_.push_back({&transform, collider.body_, true, pose.position, pose.scale, pose.rotation});
+    SyncToBody(synced_.back(), collider.IsActiveAndEnabled());
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -40,11 +45,13 @@ void PhysicsSystem::Unregister(Collider& collider) {
     poseSlots_[index] = poseSlots_.back();
     recheck_[index] = recheck_.back();
     dynamic_[index] = dynamic_.back();
+    synced_[index] = synced_.back();
     colliders_[index]->systemIndex_ = index;
     colliders_.pop_back();
     poseSlots_.pop_back();
     recheck_.pop_back();
     dynamic_.pop_back();
+    synced_.pop_back();
 }
 
 void PhysicsSystem::Recheck(const Collider& collider) {
@@ -65,10 +72,54 @@ void PhysicsSystem::SyncColliders() {
     const std::uint32_t since = syncedAt_;
     syncedAt_ = poses.Mark();
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (!recheck_[i] && !poses.MovedSince(poseSlots_[i], since)) continue;
+        const bool recheck = recheck_[i] != 0;
+        if (!recheck && !poses.MovedSince(poseSlots_[i], since)) continue;
         recheck_[i] = 0;
-        colliders_[i]->SyncToBody(world_);
+        // Between rechecks a collider is active and enabled just when its body is: each change
+        // comes with OnEnable or OnDisable, which ask for a recheck.
+        assert((recheck || synced_[i].bodyEnabled == colliders_[i]->IsActiveAndEnabled()) &&
+               "a collider turned on or off without a recheck");
+        SyncToBody(synced_[i], recheck ? colliders_[i]->IsActiveAndEnabled() : synced_[i].bodyEnabled);
     }
+}
+
+void PhysicsSystem::SyncToBody(Synced& synced, bool wanted) {
+    if (!synced.body) return;
+    // A disabled body is masked: nothing reads where it stands, so it is left until it is
+    // enabled again, and then placed before it comes back so that it does not sweep there.
+    if (!wanted) {
+        if (synced.bodyEnabled) {
+            world_.SetEnabled(synced.body, false);
+            synced.bodyEnabled = false;
+        }
+        return;
+    }
+    // Unmoved bodies are left alone so a still scene costs nothing per step. A simulated body
+    // last wrote its own transform, so a difference means code moved it.
+    const Transform::Pose& pose = synced.transform->WorldPose();
+    if (pose.position != synced.lastPosition || pose.rotation != synced.lastRotation) {
+        world_.SetPose(synced.body, pose.position, pose.rotation);
+        synced.lastPosition = pose.position;
+        synced.lastRotation = pose.rotation;
+    }
+    if (pose.scale != synced.lastScale) {
+        world_.SetScale(synced.body, pose.scale);
+        synced.lastScale = pose.scale;
+    }
+    if (!synced.bodyEnabled) {
+        world_.SetEnabled(synced.body, true);
+        synced.bodyEnabled = true;
+    }
+}
+
+void PhysicsSystem::SyncFromBody(const Collider& collider) {
+    Synced& synced = synced_[collider.systemIndex_];
+    if (!synced.bodyEnabled) return;
+    Transform& transform = collider.transform();
+    transform.SetPosition(world_.Position(synced.body));
+    transform.SetRotation(world_.Rotation(synced.body));
+    synced.lastPosition = transform.position();
+    synced.lastRotation = transform.rotation();
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -13,6 +13,7 @@ namespace Platform {
 
 class Collider;
 class Scene;
+class Transform;
 
 class PhysicsSystem final : public SceneSystem {
 public:
@@ -41,6 +42,22 @@ private:
     void Recheck(const Collider& collider);
     // The collider's body turned kinematic or dynamic.
     void KindChanged(const Collider& collider);
+    // What the syncs around a step keep of a collider, so that they need not read the collider
+    // itself: the transform it follows, its body, whether that is enabled, and the pose last
+    // handed to the body (a simulated body's own pose after a step).
+    struct Synced {
+        const Transform* transform = nullptr;
+        BodyId body = 0;
+        bool bodyEnabled = true;
+        glm::vec3 lastPosition{0.0f}, lastScale{1.0f};
+        glm::quat lastRotation{1, 0, 0, 0};
+    };
+    // Before a step the transform is the truth: a body whose transform code moved since the last
+    // sync is teleported there, and a body whose collider is not `wanted` (active and enabled)
+    // is switched off.
+    void SyncToBody(Synced& synced, bool wanted);
+    // After a step a simulated body moves its transform.
+    void SyncFromBody(const Collider& collider);
     void DeliverEvents();
     bool StayHasListener(Collider& collider, bool trigger) const;
 
@@ -56,6 +73,7 @@ private:
     std::vector<std::uint32_t> poseSlots_;
     std::vector<unsigned char> recheck_;
     std::vector<unsigned char> dynamic_;
+    std::vector<Synced> synced_;
     std::uint32_t syncedAt_ = 0; // the pose array's mark at the last sync
     std::vector<ContactEvent> delivering_;
     bool inDelivery_ = false; // components are hearing the step's events
