@@ -8,11 +8,11 @@ std::uint32_t WorldPoses::Add() {
         slot = free_.back();
         free_.pop_back();
         poses_[slot] = Pose{};
-        matrices_[slot] = glm::mat4(1.0f);
+        matrices_[slot] = {};
     } else {
         slot = SlotCount();
         poses_.emplace_back();
-        matrices_.emplace_back(1.0f);
+        matrices_.emplace_back();
         state_.emplace_back();
         links_.emplace_back();
         // Room for every slot to come back, so that giving one back never allocates.

@@ -59,11 +59,11 @@ public:
     }
     glm::mat4& MatrixAt(std::uint32_t slot) {
         assert(Holds(slot) && "a pose slot nobody holds");
-        return matrices_[slot];
+        return matrices_[slot].m;
     }
     const glm::mat4& MatrixAt(std::uint32_t slot) const {
         assert(Holds(slot) && "a pose slot nobody holds");
-        return matrices_[slot];
+        return matrices_[slot].m;
     }
     // Called when the slot turns stale: a change of its own transform or of an ancestor.
     void MarkStale(std::uint32_t slot) {
@@ -107,8 +107,12 @@ private:
         assert(Holds(slot) && "a pose slot nobody holds");
         return state_[slot];
     }
+    // A matrix on a cache line of its own, not across two.
+    struct alignas(64) LineMatrix {
+        glm::mat4 m{1.0f};
+    };
     std::vector<Pose> poses_;
-    std::vector<glm::mat4> matrices_;
+    std::vector<LineMatrix> matrices_;
     std::vector<State> state_;
     std::vector<Links> links_;
     std::vector<std::uint32_t> free_;
