@@ -33,6 +33,7 @@ struct alignas(64) Volume {
     glm::ivec3 firstCell{0}; // the lowest corner of the cells it covers
     std::uint32_t order = 0; // when the body came, counted from 1; 0: a free slot
     std::uint32_t movedStamp = 0;
+    std::uint32_t processedStamp = 0; // the step that last took it as a mover
     std::uint8_t flags = 0;
     std::uint8_t layer = 0;
     std::uint16_t generation = 0; // of the slot, a part of the body's id: counts the bodies gone
@@ -51,8 +52,7 @@ struct alignas(64) Body {
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
     glm::vec3 position{0.0f};                  // the origin; the shape sits at desc.shape.center from there
     glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 offset{0.0f}; // desc.shape.center at the body's scale, kept by BuildShape
-    std::uint32_t processedStamp = 0;
+    glm::vec3 offset{0.0f};    // desc.shape.center at the body's scale, kept by BuildShape
     bool awaitingAabb = false; // Bullet's bounds lag behind a SetPose
     bool unplaced = false;     // its shape, bounds and cells lag behind a SetPose (no Bullet body)
 

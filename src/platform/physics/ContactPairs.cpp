@@ -58,11 +58,10 @@ void WorldState::FindOverlaps() {
         grid.moved = 0;
     movers.clear();
     for (std::uint32_t slot : moved) {
-        Body& body = reg.bodies[slot];
-        const Volume& v = reg.volumes[slot];
+        Volume& v = reg.volumes[slot];
         // Skips repeats, and stale entries of slots freed and taken again since.
-        if (body.processedStamp == reg.step || !v.Is(kInGrid) || v.movedStamp != reg.step) continue;
-        body.processedStamp = reg.step;
+        if (v.processedStamp == reg.step || !v.Is(kInGrid) || v.movedStamp != reg.step) continue;
+        v.processedStamp = reg.step;
         movers.push_back(slot);
         ++broad.grids[v.Grid()].moved;
     }
