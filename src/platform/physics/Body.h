@@ -45,8 +45,8 @@ struct alignas(64) Volume {
 static_assert(sizeof(Volume) == 64);
 
 // Laid out by use: the first cache line holds what a move and the later placement read and
-// write, the second what keeps the cells in step; the rest is read when bodies come and go or
-// change kind.
+// write, and the cell span the placement checks follows it into the second; the rest is read
+// when bodies come and go or change kind.
 struct alignas(64) Body {
     std::unique_ptr<btCollisionShape> btShape; // also for triggers: ray and sphere casts use it
     std::unique_ptr<btRigidBody> rigid;        // solids, and triggers once they have been dynamic
