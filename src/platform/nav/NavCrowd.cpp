@@ -124,6 +124,7 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
         dtCrowdAgent* moved = next->getEditableAgent(index);
         dtVcopy(moved->vel, old->vel);
         slot.agent = index;
+        slot.position = Vec(moved->npos);
         if (slot.hasDestination) RequestTarget(*next, slot);
     }
     crowd_ = std::move(next);
@@ -158,6 +159,12 @@ const dtCrowdAgent* NavCrowd::Agent(const Slot& slot) const {
     return crowd_->getAgent(slot.agent);
 }
 
+void NavCrowd::CopyMotion(Slot& slot) const {
+    const dtCrowdAgent* a = Agent(slot);
+    slot.position = Vec(a->npos);
+    slot.velocity = Vec(a->vel);
+}
+
 NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params) {
     glm::vec3 start;
     if (!crowd_ || !mesh_.Nearest(position, &start)) return 0;
@@ -185,6 +192,7 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params
     slot.params = params;
     slot.hasDestination = false;
     slot.renewed = true;
+    CopyMotion(slot);
     ++count_;
     return (static_cast<NavAgentId>(slot.generation) << kIndexBits) | static_cast<NavAgentId>(index + 1);
 }
@@ -270,18 +278,19 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     const dtCrowdAgentParams detour = ToDetour(slot->params);
     slot->agent = crowd_->addAgent(&start.x, &detour); // the room just freed
     slot->renewed = true;
+    CopyMotion(*slot);
     if (slot->hasDestination) RequestTarget(*crowd_, *slot);
     return true;
 }
 
 glm::vec3 NavCrowd::Position(NavAgentId id) const {
     const Slot* slot = Find(id);
-    return slot ? Vec(Agent(*slot)->npos) : glm::vec3(0.0f);
+    return slot ? slot->position : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
     const Slot* slot = Find(id);
-    return slot ? Vec(Agent(*slot)->vel) : glm::vec3(0.0f);
+    return slot ? slot->velocity : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::Destination(NavAgentId id) const {
@@ -361,6 +370,8 @@ void NavCrowd::Step(float dt) {
     Park(dt);
     crowd_->update(dt, nullptr);
     Unpark();
+    for (Slot& slot : slots_)
+        if (slot.agent >= 0) CopyMotion(slot);
 }
 
 // A settled agent with nobody moving near it and nobody overlapping it would come out of Detour's
@@ -376,9 +387,9 @@ void NavCrowd::Park(float dt) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].agent < 0) continue;
         anySettled = anySettled || slots_[i].settled;
-        const float* p = Agent(slots_[i])->npos;
-        int& first = cellFirst_[CellHash(CellIndex(p[0], perCell), CellIndex(p[2], perCell), mask)];
-        grid_[i] = {p[0], p[2], first};
+        const glm::vec3& p = slots_[i].position;
+        int& first = cellFirst_[CellHash(CellIndex(p.x, perCell), CellIndex(p.z, perCell), mask)];
+        grid_[i] = {p.x, p.z, first};
         first = static_cast<int>(i);
     }
     if (!anySettled) return;
