@@ -77,6 +77,26 @@ bool OptimizesTopology(const dtCrowdAgent& a) {
            (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0;
 }
 
+// What moving the corridor's target to `goal` comes to when `goal` stands over the polygon `poly`
+// the path ends on: Detour's slide along the surface then stops in that very polygon, reaches the
+// goal exactly and merges nothing into the path, so only the target changes. False, leaving the
+// corridor alone, when the path is not such a one: it ends elsewhere, passes `poly` before its
+// end, or is longer than is worth copying.
+bool MoveTargetWithinLastPoly(dtPathCorridor& corridor, dtPolyRef poly, const glm::vec3& goal) {
+    constexpr int kMaxCopied = 32;
+    const int count = corridor.getPathCount();
+    if (count == 0 || count > kMaxCopied || corridor.getLastPoly() != poly) return false;
+    const dtPolyRef* path = corridor.getPath();
+    dtPolyRef copy[kMaxCopied];
+    for (int i = 0; i < count - 1; ++i) {
+        if (path[i] == poly) return false;
+        copy[i] = path[i];
+    }
+    copy[count - 1] = poly;
+    corridor.setCorridor(&goal.x, copy, count);
+    return true;
+}
+
 bool Pending(const dtCrowdAgent& a) {
     return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -237,7 +257,9 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     if (!slot) return false;
     if (slot->hasDestination && slot->requested == destination) return true;
     glm::vec3 goal;
-    const dtPolyRef ref = mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal);
+    bool overHint = false;
+    const dtPolyRef ref =
+        mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal, &overHint);
     if (!ref) return false;
     slot->hasDestination = true;
     slot->renewed = true;
@@ -251,8 +273,9 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     const float reach = std::max(1.0f, slot->params.radius * 4.0f);
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
         dtVdist2DSqr(agent->targetPos, &goal.x) < reach * reach) {
-        if (agent->corridor.moveTargetPosition(&goal.x, mesh_.query_.get(), crowd_->getFilter(0)) &&
-            dtVdist2DSqr(agent->corridor.getTarget(), &goal.x) < 1e-6f) {
+        if ((overHint && MoveTargetWithinLastPoly(agent->corridor, ref, goal)) ||
+            (agent->corridor.moveTargetPosition(&goal.x, mesh_.query_.get(), crowd_->getFilter(0)) &&
+             dtVdist2DSqr(agent->corridor.getTarget(), &goal.x) < 1e-6f)) {
             agent->targetRef = agent->corridor.getLastPoly();
             dtVcopy(agent->targetPos, &goal.x);
             return true;

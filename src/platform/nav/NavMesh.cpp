@@ -215,7 +215,9 @@ NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, glm::vec3* nearest) co
     return Nearest(point, half, nearest);
 }
 
-NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest) const {
+NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest,
+                                  bool* overHint) const {
+    if (overHint) *overHint = false;
     // A search ranks a polygon the point stands over, within climbing height, ahead of any it is
     // beside; on a mesh of one level no other polygon can then rank ahead of it.
     const dtMeshTile* tile = nullptr;
@@ -227,6 +229,7 @@ NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec
         if (dtStatusSucceed(query_->closestPointOnPoly(hint, &point.x, closest, &over)) && over &&
             std::abs(point.y - closest[1]) <= tile->header->walkableClimb) {
             if (nearest) *nearest = glm::vec3(closest[0], closest[1], closest[2]);
+            if (overHint) *overHint = true;
             return hint;
         }
     }
