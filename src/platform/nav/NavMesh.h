@@ -106,6 +106,8 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     NavBuildSettings settings_;
     int polygons_ = 0;
+    // Per polygon of the mesh's one tile, the height it lies at when it lies level, else NaN.
+    std::vector<float> levelHeights_;
     glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };
 
