@@ -77,6 +77,26 @@ bool OptimizesTopology(const dtCrowdAgent& a) {
            (a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0;
 }
 
+// What moving the corridor's target to `goal` comes to when `goal` stands over the polygon `poly`
+// the path ends on: Detour's slide along the surface then stops in that very polygon, reaches the
+// goal exactly and merges nothing into the path, so only the target changes. False, leaving the
+// corridor alone, when the path is not such a one: it ends elsewhere, passes `poly` before its
+// end, or is longer than is worth copying.
+bool MoveTargetWithinLastPoly(dtPathCorridor& corridor, dtPolyRef poly, const glm::vec3& goal) {
+    constexpr int kMaxCopied = 32;
+    const int count = corridor.getPathCount();
+    if (count == 0 || count > kMaxCopied || corridor.getLastPoly() != poly) return false;
+    const dtPolyRef* path = corridor.getPath();
+    dtPolyRef copy[kMaxCopied];
+    for (int i = 0; i < count - 1; ++i) {
+        if (path[i] == poly) return false;
+        copy[i] = path[i];
+    }
+    copy[count - 1] = poly;
+    corridor.setCorridor(&goal.x, copy, count);
+    return true;
+}
+
 bool Pending(const dtCrowdAgent& a) {
     return a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -124,6 +144,7 @@ void NavCrowd::Rebuild(int capacity, float maxRadius) {
         dtCrowdAgent* moved = next->getEditableAgent(index);
         dtVcopy(moved->vel, old->vel);
         slot.agent = index;
+        slot.position = Vec(moved->npos);
         if (slot.hasDestination) RequestTarget(*next, slot);
     }
     crowd_ = std::move(next);
@@ -158,6 +179,12 @@ const dtCrowdAgent* NavCrowd::Agent(const Slot& slot) const {
     return crowd_->getAgent(slot.agent);
 }
 
+void NavCrowd::CopyMotion(Slot& slot) const {
+    const dtCrowdAgent* a = Agent(slot);
+    slot.position = Vec(a->npos);
+    slot.velocity = Vec(a->vel);
+}
+
 NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params) {
     glm::vec3 start;
     if (!crowd_ || !mesh_.Nearest(position, &start)) return 0;
@@ -185,6 +212,7 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params
     slot.params = params;
     slot.hasDestination = false;
     slot.renewed = true;
+    CopyMotion(slot);
     ++count_;
     return (static_cast<NavAgentId>(slot.generation) << kIndexBits) | static_cast<NavAgentId>(index + 1);
 }
@@ -229,7 +257,9 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     if (!slot) return false;
     if (slot->hasDestination && slot->requested == destination) return true;
     glm::vec3 goal;
-    const dtPolyRef ref = mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal);
+    bool overHint = false;
+    const dtPolyRef ref =
+        mesh_.Nearest(slot->hasDestination ? slot->destinationPoly : 0, destination, &goal, &overHint);
     if (!ref) return false;
     slot->hasDestination = true;
     slot->renewed = true;
@@ -243,8 +273,9 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
     const float reach = std::max(1.0f, slot->params.radius * 4.0f);
     if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
         dtVdist2DSqr(agent->targetPos, &goal.x) < reach * reach) {
-        if (agent->corridor.moveTargetPosition(&goal.x, mesh_.query_.get(), crowd_->getFilter(0)) &&
-            dtVdist2DSqr(agent->corridor.getTarget(), &goal.x) < 1e-6f) {
+        if ((overHint && MoveTargetWithinLastPoly(agent->corridor, ref, goal)) ||
+            (agent->corridor.moveTargetPosition(&goal.x, mesh_.query_.get(), crowd_->getFilter(0)) &&
+             dtVdist2DSqr(agent->corridor.getTarget(), &goal.x) < 1e-6f)) {
             agent->targetRef = agent->corridor.getLastPoly();
             dtVcopy(agent->targetPos, &goal.x);
             return true;
@@ -270,18 +301,19 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     const dtCrowdAgentParams detour = ToDetour(slot->params);
     slot->agent = crowd_->addAgent(&start.x, &detour); // the room just freed
     slot->renewed = true;
+    CopyMotion(*slot);
     if (slot->hasDestination) RequestTarget(*crowd_, *slot);
     return true;
 }
 
 glm::vec3 NavCrowd::Position(NavAgentId id) const {
     const Slot* slot = Find(id);
-    return slot ? Vec(Agent(*slot)->npos) : glm::vec3(0.0f);
+    return slot ? slot->position : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
     const Slot* slot = Find(id);
-    return slot ? Vec(Agent(*slot)->vel) : glm::vec3(0.0f);
+    return slot ? slot->velocity : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::Destination(NavAgentId id) const {
@@ -361,6 +393,8 @@ void NavCrowd::Step(float dt) {
     Park(dt);
     crowd_->update(dt, nullptr);
     Unpark();
+    for (Slot& slot : slots_)
+        if (slot.agent >= 0) CopyMotion(slot);
 }
 
 // A settled agent with nobody moving near it and nobody overlapping it would come out of Detour's
@@ -376,9 +410,9 @@ void NavCrowd::Park(float dt) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].agent < 0) continue;
         anySettled = anySettled || slots_[i].settled;
-        const float* p = Agent(slots_[i])->npos;
-        int& first = cellFirst_[CellHash(CellIndex(p[0], perCell), CellIndex(p[2], perCell), mask)];
-        grid_[i] = {p[0], p[2], first};
+        const glm::vec3& p = slots_[i].position;
+        int& first = cellFirst_[CellHash(CellIndex(p.x, perCell), CellIndex(p.z, perCell), mask)];
+        grid_[i] = {p.x, p.z, first};
         first = static_cast<int>(i);
     }
     if (!anySettled) return;

@@ -83,16 +83,21 @@ public:
     [[nodiscard]] std::string Validate() const;
 
 private:
-    struct Slot {
+    // A cache line of what the frame reads of each agent (its motion, and whether a destination
+    // asked again is the one it has), then its parameters. Position and velocity are copied out
+    // of Detour's agent, some ten lines long, as each step leaves them.
+    struct alignas(64) Slot {
         int agent = -1; // index in Detour's crowd; -1 when the slot is free
         std::uint16_t generation = 1;
-        NavAgentParams params;
         bool hasDestination = false;
+        bool renewed = true; // its destination, path or params changed since the last step
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
         glm::vec3 requested{0.0f};         // as asked, to spot a destination renewed unchanged
-        glm::vec3 destination{0.0f};       // on the mesh
         std::uint32_t destinationPoly = 0; // the polygon it lies on
-        bool renewed = true;               // its destination, path or params changed since the last step
+        glm::vec3 destination{0.0f};       // on the mesh
         bool settled = false; // this step: wants to stand, stands still, nothing pending or renewed
+        NavAgentParams params;
     };
     // The slot of a live agent, or null.
     const Slot* Lookup(NavAgentId id) const;
@@ -100,6 +105,7 @@ private:
     Slot* Find(NavAgentId id);
     const Slot* Find(NavAgentId id) const;
     const dtCrowdAgent* Agent(const Slot& slot) const;
+    void CopyMotion(Slot& slot) const; // from Detour's agent into the slot
     void Rebuild(int capacity, float maxRadius);
     void RequestTarget(dtCrowd& crowd, const Slot& slot);
     float Remaining(const Slot& slot, bool* known) const;

@@ -2,6 +2,7 @@
 
 #include "platform/nav/NavBuildPlan.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <glm/glm.hpp>
 
@@ -22,6 +24,36 @@ namespace {
 constexpr unsigned short kWalkFlag = 1; // Detour's default filter skips polygons without flags
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
+
+// The height of each ground polygon whose corners and detail points all lie at one height (to
+// the bit), else NaN. Over such a polygon Detour's height, interpolated over its detail
+// triangles or along their edges, comes out as that height exactly: every difference it scales
+// is zero. A height of -0 is left out, as adding a zero to it would turn it into +0.
+std::vector<float> LevelHeights(const dtMeshTile& tile) {
+    std::vector<float> heights(static_cast<std::size_t>(tile.header->polyCount), std::nanf(""));
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (int i = 0; i < tile.header->polyCount; ++i) {
+        const dtPoly& poly = tile.polys[i];
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+        const dtPolyDetail& detail = tile.detailMeshes[i];
+        const float y = tile.verts[poly.verts[0] * 3 + 1];
+        bool level = bits(y) != bits(-0.0f) && !std::isnan(y);
+        for (int k = 1; level && k < poly.vertCount; ++k)
+            level = bits(tile.verts[poly.verts[k] * 3 + 1]) == bits(y);
+        for (unsigned k = 0; level && k < detail.vertCount; ++k)
+            level = bits(tile.detailVerts[(detail.vertBase + k) * 3 + 1]) == bits(y);
+        if (level) heights[static_cast<std::size_t>(i)] = y;
+    }
+    return heights;
+}
+
+// Whether `point` stands over the polygon, seen from above: Detour's own test.
+bool StandsOver(const dtMeshTile& tile, const dtPoly& poly, const glm::vec3& point) {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly.vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
+    return dtPointInPolygon(&point.x, verts, poly.vertCount);
+}
 
 // Owners for Recast's build stages.
 struct RecastFree {
@@ -57,6 +89,7 @@ void NavMesh::Clear() {
     query_.reset();
     mesh_.reset();
     polygons_ = 0;
+    levelHeights_.clear();
     boundsMin_ = boundsMax_ = glm::vec3(0.0f);
 }
 
@@ -190,6 +223,7 @@ bool NavMesh::Build(const NavMeshSource& source, const NavBuildSettings& setting
     mesh_ = std::move(mesh);
     query_ = std::move(query);
     polygons_ = poly->npolys;
+    levelHeights_ = LevelHeights(*static_cast<const dtNavMesh&>(*mesh_).getTile(0));
     boundsMin_ = glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
     boundsMax_ = glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
     return true;
@@ -215,7 +249,9 @@ NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, glm::vec3* nearest) co
     return Nearest(point, half, nearest);
 }
 
-NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest) const {
+NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest,
+                                  bool* overHint) const {
+    if (overHint) *overHint = false;
     // A search ranks a polygon the point stands over, within climbing height, ahead of any it is
     // beside; on a mesh of one level no other polygon can then rank ahead of it.
     const dtMeshTile* tile = nullptr;
@@ -224,9 +260,19 @@ NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec
         (poly->flags & filter_->getIncludeFlags()) && !(poly->flags & filter_->getExcludeFlags())) {
         float closest[3];
         bool over = false;
-        if (dtStatusSucceed(query_->closestPointOnPoly(hint, &point.x, closest, &over)) && over &&
-            std::abs(point.y - closest[1]) <= tile->header->walkableClimb) {
+        const auto index = static_cast<std::size_t>(poly - tile->polys);
+        if (index < levelHeights_.size() && !std::isnan(levelHeights_[index])) {
+            // Detour's answer without its walk over the detail triangles.
+            over = StandsOver(*tile, *poly, point);
+            closest[0] = point.x;
+            closest[1] = levelHeights_[index];
+            closest[2] = point.z;
+        } else if (dtStatusFailed(query_->closestPointOnPoly(hint, &point.x, closest, &over))) {
+            over = false;
+        }
+        if (over && std::abs(point.y - closest[1]) <= tile->header->walkableClimb) {
             if (nearest) *nearest = glm::vec3(closest[0], closest[1], closest[2]);
+            if (overHint) *overHint = true;
             return hint;
         }
     }

@@ -92,8 +92,9 @@ private:
     PolyRef Nearest(const glm::vec3& point, glm::vec3* nearest) const;
     PolyRef Nearest(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3* nearest) const;
     // The same answer, found at once when `point` stands over the polygon `hint` within climbing
-    // height (as a followed target stays over its polygon from frame to frame).
-    PolyRef Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest) const;
+    // height (as a followed target stays over its polygon from frame to frame); `overHint` tells
+    // whether it did.
+    PolyRef Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest, bool* overHint = nullptr) const;
     void Clear();
 
     struct DetourFree {
@@ -105,6 +106,8 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     NavBuildSettings settings_;
     int polygons_ = 0;
+    // Per polygon of the mesh's one tile, the height it lies at when it lies level, else NaN.
+    std::vector<float> levelHeights_;
     glm::vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };
 

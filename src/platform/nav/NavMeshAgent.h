@@ -60,15 +60,16 @@ private:
     void Follow(const NavCrowd& crowd, float dt, float along);
     void Turn(const glm::vec3& velocity, float dt);
 
-    NavMeshSurface* surface_ = nullptr; // set while attached; the surface clears it when it goes
+    // What Follow reads every frame first, beside the settings above it.
     NavAgentId id_ = 0;
-    size_t index_ = 0;    // in the surface's list
-    bool wanted_ = false; // enabled and active: attaches when a surface is there
+    glm::vec3 placed_{0.0f};            // where the agent last put its object
+    glm::vec3 from_{0.0f};              // where the crowd had the agent before its latest step
+    NavMeshSurface* surface_ = nullptr; // set while attached; the surface clears it when it goes
+    size_t index_ = 0;                  // in the surface's list
+    bool wanted_ = false;               // enabled and active: attaches when a surface is there
     bool hasDestination_ = false;
     glm::vec3 destination_{0.0f};
     NavAgentParams applied_;
-    glm::vec3 placed_{0.0f}; // where the agent last put its object
-    glm::vec3 from_{0.0f};   // where the crowd had the agent before its latest step
 };
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,47 @@ TEST_F(NavCrowdTest, StandingAgentFollowsANewDestinationAtOnceHeldOrNot) {
         EXPECT_LT(Flat(crowd->Position(far), goal), 0.1f);
         EXPECT_LT(crowd->RemainingDistance(far), 0.1f);
     }
+}
+
+// A followed target moves a little each frame, over level ground, round obstacles and up a ramp.
+// The destination the crowd finds over the polygon it had, and the path it stretches to it, must
+// be what the mesh's own search and a fresh path would give: the very point, to the bit, and an
+// agent that arrives there.
+TEST(NavCrowdFollowTest, RenewedDestinationIsTheMeshsNearestPointToTheBit) {
+    NavMeshSource source;
+    source.ground.push_back({glm::vec3(0, -0.5f, 0), glm::vec3(30, 1, 30)});
+    source.ground.push_back({glm::vec3(0, 0.3f, 19), glm::vec3(6, 1, 10),
+                             glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0))});
+    source.obstacles.push_back({glm::vec3(0, 1, 0), glm::vec3(4, 2, 4)});
+    source.cylinders.push_back({glm::vec3(8, 0, -6), 1.5f, 2.0f});
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(source, {}));
+    ASSERT_GT(mesh.PolygonCount(), 4);
+    NavCrowd crowd(mesh, 4);
+    const NavAgentId id = crowd.Add({-12, 0, -12}, {});
+    ASSERT_NE(id, 0u);
+
+    glm::vec3 at(-12, 0, -12);
+    const glm::vec3 stops[] = {{12, 0, -12}, {12, 0, 12}, {0, 1.5f, 21},
+                               {0, 0, 12},   {-1, 0, 1},  {-12, 0, 10}};
+    bool climbed = false;
+    for (const glm::vec3& stop : stops) {
+        for (int i = 0; i < 60; ++i) {
+            at += (stop - at) * 0.1f;
+            ASSERT_TRUE(crowd.SetDestination(id, at));
+            const std::optional<glm::vec3> nearest = mesh.NearestPoint(at);
+            ASSERT_TRUE(nearest.has_value());
+            ASSERT_EQ(crowd.Destination(id), *nearest) << at.x << ", " << at.y << ", " << at.z;
+            climbed = climbed || nearest->y > 0.5f;
+            crowd.Step(kFrame);
+        }
+    }
+    EXPECT_TRUE(climbed) << "the ramp was not walked";
+    for (int f = 0; f < 600; ++f)
+        crowd.Step(kFrame);
+    EXPECT_LT(Flat(crowd.Position(id), crowd.Destination(id)), 0.1f);
+    EXPECT_LT(crowd.RemainingDistance(id), 0.1f);
+    EXPECT_EQ(crowd.Validate(), "");
 }
 
 } // namespace

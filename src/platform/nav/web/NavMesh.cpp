@@ -230,10 +230,13 @@ NavMesh::PolyRef NavMesh::Nearest(const glm::vec3& point, glm::vec3* nearest) co
     return Nearest(point, half, nearest);
 }
 
-NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest) const {
+NavMesh::PolyRef NavMesh::Nearest(PolyRef hint, const glm::vec3& point, glm::vec3* nearest,
+                                  bool* overHint) const {
+    if (overHint) *overHint = false;
     float out[3];
     if (hint && mesh_ && RanksNavStandsOver(mesh_->handle, hint, &point.x, out)) {
         if (nearest) *nearest = glm::vec3(out[0], out[1], out[2]);
+        if (overHint) *overHint = true;
         return hint;
     }
     return Nearest(point, nearest);
