@@ -1,6 +1,5 @@
 #include "platform/view/Animator.h"
 
-#include "platform/core/SameBits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/QuatProduct.h"
 #include "platform/scene/SceneHost.h"
@@ -26,6 +25,11 @@ template <class P> const P* FindParam(const std::vector<P>& params, int id) {
     for (const P& p : params)
         if (p.id == id) return &p;
     return nullptr;
+}
+
+// A part's object while it lives.
+GameObject* Live(ObjectId id) {
+    return static_cast<GameObject*>(ObjectSlots::Find(id));
 }
 
 float Smoothstep(float t) {
@@ -220,19 +224,20 @@ void Animator::Bind() {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
             for (size_t i = 0; child && i < parts_.size(); ++i)
-                if (parts_[i].object.Get() == child) index = static_cast<int>(i);
+                if (parts_[i].object == child->id()) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
                 Part& part = parts_.emplace_back();
-                part.object = Handle<GameObject>(child);
+                part.object = child->id();
                 part.restPosition = child->transform.localPosition();
                 part.restRotation = child->transform.localRotation();
             }
             bindings.push_back(index);
         }
     }
+    partTracks_.assign(trackParts.size() * parts_.size(), PartTracks{});
     for (size_t state = 0; state < trackParts.size(); ++state) {
-        std::vector<PartTracks>& drives = partTracks_.emplace_back(parts_.size());
+        PartTracks* drives = partTracks_.data() + state * parts_.size();
         const std::vector<ClipTrack>& tracks = controller_->states[state].clip.tracks;
         for (size_t i = 0; i < tracks.size(); ++i) {
             if (trackParts[state][i] < 0) continue;
@@ -251,7 +256,7 @@ void Animator::Bind() {
 
 void Animator::Unbind() {
     for (const Part& part : parts_) {
-        if (GameObject* object = part.object.Get()) {
+        if (GameObject* object = Live(part.object)) {
             object->transform.SetLocalPosition(part.restPosition);
             object->transform.SetLocalRotation(part.restRotation);
         }
@@ -414,9 +419,10 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
         s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
     const std::span<const ClipSamples::Track> values =
         controller_->samples().At(static_cast<size_t>(state), s.clip, u);
-    const std::vector<PartTracks>& drives = partTracks_[static_cast<size_t>(state)];
-    out.resize(drives.size());
-    for (size_t p = 0; p < drives.size(); ++p) {
+    const size_t parts = parts_.size();
+    const PartTracks* drives = partTracks_.data() + static_cast<size_t>(state) * parts;
+    out.resize(parts);
+    for (size_t p = 0; p < parts; ++p) {
         const PartTracks& drive = drives[p];
         PartPose& pose = out[p];
         pose.rotation = drive.rotation >= 0 ? values[static_cast<size_t>(drive.rotation)].rotation
@@ -427,26 +433,18 @@ void Animator::Sample(int state, float normalizedTime, Pose& out) {
 }
 
 void Animator::WritePose() {
+    // The local values are worked out again for a part whose offset stays: that is cheaper than
+    // keeping the last ones to compare, which would be more memory to read per part. The setters
+    // compare with what the transform holds (something else may have moved the part meanwhile).
     const size_t count = std::min(parts_.size(), pose_.size());
     for (size_t i = 0; i < count; ++i) {
-        Part& part = parts_[i];
-        GameObject* object = part.object.Get();
+        const Part& part = parts_[i];
+        GameObject* object = Live(part.object);
         if (!object) continue;
         const PartPose& offset = pose_[i];
         Transform& t = object->transform;
-        if (!part.written || !SameBits(offset, part.offset)) {
-            part.offset = offset;
-            part.localRotation = QuatProduct(part.restRotation, offset.rotation);
-            part.localPosition = part.restPosition + offset.position;
-            part.written = true;
-            t.SetLocalRotation(part.localRotation);
-            t.SetLocalPosition(part.localPosition);
-            continue;
-        }
-        // Written again when unchanged: something else may have moved the part meanwhile. The
-        // setters compare too; comparing here first saves the calls for a part that stays.
-        if (!SameBits(t.localRotation(), part.localRotation)) t.SetLocalRotation(part.localRotation);
-        if (!SameBits(t.localPosition(), part.localPosition)) t.SetLocalPosition(part.localPosition);
+        t.SetLocalRotation(QuatProduct(part.restRotation, offset.rotation));
+        t.SetLocalPosition(part.restPosition + offset.position);
     }
 }
 

@@ -115,16 +115,12 @@ private:
         float blendDuration = 0.0f;
         bool canTransitionToSelf = false;
     };
+    // Only what writing a pose reads, so that a figure's parts share a few cache lines: the
+    // object by its id alone (its slot holds the pointer), and the rest pose.
     struct Part {
-        Handle<GameObject> object;
-        glm::vec3 restPosition{0.0f};
+        ObjectId object;
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        // The offset last written and the local values it gave, so that an offset that has
-        // not changed is written again without working them out.
-        bool written = false;
-        PartPose offset;
-        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 localPosition{0.0f};
+        glm::vec3 restPosition{0.0f};
     };
     // The tracks of a state's clip that turn and move a part, -1: none (the part stays at rest).
     struct PartTracks {
@@ -179,8 +175,8 @@ private:
     // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
     std::vector<size_t> timed_, timedFrom_;
     std::vector<Part> parts_;
-    std::vector<std::vector<PartTracks>> partTracks_; // by state, by part
-    std::vector<StateParameters> stateParameters_;    // by state
+    std::vector<PartTracks> partTracks_;           // by state, then by part: parts_.size() a state
+    std::vector<StateParameters> stateParameters_; // by state
     bool bound_ = false;
 
     int current_ = -1;
