@@ -27,6 +27,16 @@ template <class P> const P* FindParam(const std::vector<P>& params, int id) {
     return nullptr;
 }
 
+// What a state's tracks give a part: its offset from the rest pose.
+// (-1: no track, the part stays at rest).
+PartPose OffsetOf(int rotationTrack, int positionTrack, std::span<const ClipSamples::Track> values) {
+    PartPose pose;
+    pose.rotation = rotationTrack >= 0 ? values[static_cast<size_t>(rotationTrack)].rotation
+                                       : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.position = positionTrack >= 0 ? values[static_cast<size_t>(positionTrack)].value : glm::vec3(0.0f);
+    return pose;
+}
+
 // A part's object while it lives.
 GameObject* Live(ObjectId id) {
     return static_cast<GameObject*>(ObjectSlots::Find(id));
@@ -130,6 +140,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     holding_ = false;
     quietState_ = -1;
     pose_.clear();
+    shownState_ = -1;
     held_.clear();
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
     if (!controller_) return;
@@ -248,6 +259,7 @@ void Animator::Bind() {
         }
     }
     pose_.assign(parts_.size(), PartPose{});
+    shownState_ = -1;
     held_.assign(parts_.size(), PartPose{});
     target_.assign(parts_.size(), PartPose{});
     holding_ = false; // the pose just reset must be sampled
@@ -272,7 +284,7 @@ void Animator::Enter(int state, float blendDuration) {
     ++entries_;
     normalizedTime_ = 0.0f;
     eventTime_ = kEntryTime;
-    held_ = pose_;
+    KeepShownPose(held_);
     blendElapsed_ = 0.0f;
     blendDuration_ = std::max(0.0f, blendDuration);
     holding_ = false;
@@ -294,12 +306,14 @@ void Animator::Evaluate(float dt) {
     glm::vec3 velocity = RootVelocity(current_);
     if (!holding_) {
         if (IsInTransition()) {
-            Sample(current_, normalizedTime_, target_);
+            Sample(current_, ClipTime(current_, normalizedTime_), target_);
             const float w = Smoothstep(blendElapsed_ / blendDuration_);
             BlendPoses(held_, target_, w, pose_);
+            shownState_ = -1;
             if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
         } else {
-            Sample(current_, normalizedTime_, pose_);
+            shownState_ = current_;
+            shownTime_ = ClipTime(current_, normalizedTime_);
         }
         if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
@@ -413,39 +427,52 @@ bool Animator::TryTransitions() {
     return false;
 }
 
-void Animator::Sample(int state, float normalizedTime, Pose& out) {
+float Animator::ClipTime(int state, float normalizedTime) const {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
-    const float u =
-        s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    return s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+}
+
+void Animator::Sample(int state, float clipTime, Pose& out) {
+    const ProceduralClip& clip = controller_->states[static_cast<size_t>(state)].clip;
     const std::span<const ClipSamples::Track> values =
-        controller_->samples().At(static_cast<size_t>(state), s.clip, u);
+        controller_->samples().At(static_cast<size_t>(state), clip, clipTime);
     const size_t parts = parts_.size();
     const PartTracks* drives = partTracks_.data() + static_cast<size_t>(state) * parts;
     out.resize(parts);
-    for (size_t p = 0; p < parts; ++p) {
-        const PartTracks& drive = drives[p];
-        PartPose& pose = out[p];
-        pose.rotation = drive.rotation >= 0 ? values[static_cast<size_t>(drive.rotation)].rotation
-                                            : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        pose.position =
-            drive.position >= 0 ? values[static_cast<size_t>(drive.position)].value : glm::vec3(0.0f);
-    }
+    for (size_t p = 0; p < parts; ++p)
+        out[p] = OffsetOf(drives[p].rotation, drives[p].position, values);
+}
+
+void Animator::KeepShownPose(Pose& out) {
+    if (shownState_ >= 0)
+        Sample(shownState_, shownTime_, out);
+    else
+        out = pose_;
 }
 
 void Animator::WritePose() {
     // The local values are worked out again for a part whose offset stays: that is cheaper than
     // keeping the last ones to compare, which would be more memory to read per part. The setters
     // compare with what the transform holds (something else may have moved the part meanwhile).
-    const size_t count = std::min(parts_.size(), pose_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const Part& part = parts_[i];
+    auto write = [](const Part& part, const PartPose& offset) {
         GameObject* object = Live(part.object);
-        if (!object) continue;
-        const PartPose& offset = pose_[i];
+        if (!object) return;
         Transform& t = object->transform;
         t.SetLocalRotation(QuatProduct(part.restRotation, offset.rotation));
         t.SetLocalPosition(part.restPosition + offset.position);
+    };
+    const size_t parts = parts_.size();
+    if (shownState_ < 0) {
+        for (size_t i = 0; i < std::min(parts, pose_.size()); ++i)
+            write(parts_[i], pose_[i]);
+        return;
     }
+    const ProceduralClip& clip = controller_->states[static_cast<size_t>(shownState_)].clip;
+    const std::span<const ClipSamples::Track> values =
+        controller_->samples().At(static_cast<size_t>(shownState_), clip, shownTime_);
+    const PartTracks* drives = partTracks_.data() + static_cast<size_t>(shownState_) * parts;
+    for (size_t i = 0; i < parts; ++i)
+        write(parts_[i], OffsetOf(drives[i].rotation, drives[i].position, values));
 }
 
 glm::vec3 Animator::RootVelocity(int state) const {

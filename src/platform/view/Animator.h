@@ -146,7 +146,11 @@ private:
     [[nodiscard]] bool HoldsLastPose(const AnimatorState& state) const;
     std::span<const Transition> TransitionsFrom(int state) const;
     [[nodiscard]] bool Holds(const Transition& t) const;
-    void Sample(int state, float normalizedTime, Pose& out);
+    // The state's clip time (wrapped or clamped to 0..1) at a normalized time.
+    float ClipTime(int state, float normalizedTime) const;
+    void Sample(int state, float clipTime, Pose& out);
+    // What pose_ stands for, taken out of the clip samples when it is only named.
+    void KeepShownPose(Pose& out);
     void WritePose();
     glm::vec3 RootVelocity(int state) const;
 
@@ -195,7 +199,12 @@ private:
     int quietState_ = -1;
     Pose held_;   // the pose at the last transition, faded out over the blend
     Pose target_; // the current state's own pose this frame
-    Pose pose_;   // what is written
+    Pose pose_;   // what is written, unless shownState_ names it
+    // When set, the pose written is the state's own at clip time shownTime_ and pose_ is not
+    // filled: outside a transition the samples are written to the parts straight, and copied
+    // out only when a transition needs the pose to fade from.
+    int shownState_ = -1;
+    float shownTime_ = 0.0f;
     glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
     std::vector<Listener> listeners_;
 };
