@@ -288,6 +288,10 @@ void Animator::Enter(int state, float blendDuration) {
     blendElapsed_ = 0.0f;
     blendDuration_ = std::max(0.0f, blendDuration);
     holding_ = false;
+    const size_t own = static_cast<size_t>(state + 1);
+    const bool fromAny =
+        !controller_->states[static_cast<size_t>(state)].isFinal && timedFrom_[1] > timedFrom_[0];
+    awaitsExitTime_ = fromAny || timedFrom_[own + 1] > timedFrom_[own];
 }
 
 void Animator::Evaluate(float dt) {
@@ -317,10 +321,9 @@ void Animator::Evaluate(float dt) {
         }
         if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
-    WritePose();
-
     rootVelocity_ = velocity;
     deltaPosition_ = velocity * dt;
+    WritePose();
     if (applyRootMotion) transform().SetPosition(transform().position() + deltaPosition_);
 }
 
@@ -410,6 +413,7 @@ bool Animator::TryTransitions() {
     // With the state and the parameters as they were when nothing was taken, only a
     // transition waiting for its exit time can hold now.
     const bool unchanged = quietState_ == current_ && quietChanges_ == parameterChanges_;
+    if (unchanged && !awaitsExitTime_) return false;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
         const int from = fromAny ? -1 : current_;

@@ -173,6 +173,8 @@ private:
     // The last frame sampled a final state at its end, with no blend and no transition of its
     // own left: the pose cannot change until the state does (a fallen soldier lying still).
     bool holding_ = false;
+    // The current state, or any state when it is not final, has a transition with an exit time.
+    bool awaitsExitTime_ = false;
     int current_ = -1;
     float normalizedTime_ = 0.0f;
     float eventTime_ = 0.0f; // normalized time up to which events have fired
@@ -191,10 +193,10 @@ private:
     int source_ = -1; // the state left at the last transition, for root motion while fading
     std::vector<Part> parts_;
     std::vector<PartTracks> partTracks_; // by state, then by part: parts_.size() a state
+    glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
     // The indices into transitions_ of those with an exit time, grouped as transitions_ are:
     // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
     std::vector<size_t> timed_, timedFrom_;
-    glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
     std::vector<FloatParam> floats_;
     std::vector<BoolParam> bools_;
 
