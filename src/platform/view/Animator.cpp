@@ -27,8 +27,8 @@ template <class P> const P* FindParam(const std::vector<P>& params, int id) {
     return nullptr;
 }
 
-// What a state's tracks give a part: its offset from the rest pose.
-// (-1: no track, the part stays at rest).
+// What a state's tracks give a part: its offset from the rest pose (a track of -1: none, the
+// part stays at rest on that channel).
 PartPose OffsetOf(int rotationTrack, int positionTrack, std::span<const ClipSamples::Track> values) {
     PartPose pose;
     pose.rotation = rotationTrack >= 0 ? values[static_cast<size_t>(rotationTrack)].rotation
