@@ -14,7 +14,8 @@ std::uint32_t WorldPoses::Add() {
         poses_.emplace_back();
         matrices_.emplace_back();
         state_.emplace_back();
-        links_.emplace_back();
+        down_.emplace_back();
+        up_.emplace_back();
         // Room for every slot to come back, so that giving one back never allocates.
         if (free_.capacity() < poses_.capacity()) free_.reserve(poses_.capacity());
     }
@@ -25,12 +26,14 @@ std::uint32_t WorldPoses::Add() {
 void WorldPoses::Remove(std::uint32_t slot) {
     assert(Holds(slot) && "a pose slot given back twice");
     Unlink(slot);
-    for (std::uint32_t child = links_[slot].firstChild; child != kNone;) {
-        const std::uint32_t next = links_[child].next;
-        links_[child] = {kNone, links_[child].firstChild, kNone, kNone};
+    for (std::uint32_t child = down_[slot].firstChild; child != kNone;) {
+        const std::uint32_t next = down_[child].next;
+        down_[child].next = kNone;
+        up_[child] = UpLinks{};
         child = next;
     }
-    links_[slot] = Links{};
+    down_[slot].firstChild = down_[slot].next = kNone;
+    up_[slot] = UpLinks{};
     state_[slot].held = false;
     free_.push_back(slot);
 }
@@ -39,26 +42,29 @@ void WorldPoses::SetParent(std::uint32_t slot, std::uint32_t parent) {
     assert(Holds(slot) && (parent == kNone || Holds(parent)) && "a pose slot nobody holds");
     Unlink(slot);
     if (parent == kNone) return;
-    Links& links = links_[slot];
-    links.parent = parent;
-    links.next = links_[parent].firstChild;
-    if (links.next != kNone) links_[links.next].previous = slot;
-    links_[parent].firstChild = slot;
+    const std::uint32_t next = down_[parent].firstChild;
+    up_[slot].parent = parent;
+    down_[slot].next = next;
+    if (next != kNone) up_[next].previous = slot;
+    down_[parent].firstChild = slot;
 }
 
 void WorldPoses::Unlink(std::uint32_t slot) {
-    Links& links = links_[slot];
-    if (links.parent == kNone) return;
-    if (links.previous != kNone)
-        links_[links.previous].next = links.next;
+    UpLinks& up = up_[slot];
+    if (up.parent == kNone) return;
+    const std::uint32_t next = down_[slot].next;
+    if (up.previous != kNone)
+        down_[up.previous].next = next;
     else
-        links_[links.parent].firstChild = links.next;
-    if (links.next != kNone) links_[links.next].previous = links.previous;
-    links.parent = links.next = links.previous = kNone;
+        down_[up.parent].firstChild = next;
+    if (next != kNone) up_[next].previous = up.previous;
+    up.parent = up.previous = kNone;
+    down_[slot].next = kNone;
 }
 
 const char* WorldPoses::Problem() const {
-    if (state_.size() != poses_.size() || matrices_.size() != poses_.size() || links_.size() != poses_.size())
+    if (state_.size() != poses_.size() || down_.size() != poses_.size() ||
+        matrices_.size() != poses_.size() || up_.size() != poses_.size())
         return "pose, matrix, state and link arrays differ in length";
     std::uint32_t unheld = 0;
     for (const State& s : state_)
@@ -69,16 +75,16 @@ const char* WorldPoses::Problem() const {
     for (const State& s : state_)
         if (s.changedAt > clock_) return "a pose changed later than the clock";
     for (std::uint32_t slot = 0; slot < SlotCount(); ++slot) {
-        const Links& links = links_[slot];
+        const DownLinks& down = down_[slot];
         if (!state_[slot].held) {
-            if (links.parent != kNone || links.firstChild != kNone) return "a free slot keeps links";
+            if (up_[slot].parent != kNone || down.firstChild != kNone) return "a free slot keeps links";
             continue;
         }
         std::uint32_t previous = kNone;
-        for (std::uint32_t child = links.firstChild; child != kNone; child = links_[child].next) {
-            if (child >= SlotCount() || !state_[child].held || links_[child].parent != slot)
+        for (std::uint32_t child = down.firstChild; child != kNone; child = down_[child].next) {
+            if (child >= SlotCount() || !state_[child].held || up_[child].parent != slot)
                 return "a slot's child list names a slot that is not its child";
-            if (links_[child].previous != previous) return "a child list's back links disagree";
+            if (up_[child].previous != previous) return "a child list's back links disagree";
             previous = child;
         }
     }

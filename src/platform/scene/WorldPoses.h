@@ -33,13 +33,13 @@ public:
     // The hierarchy as slots, so that a change marks a subtree stale walking these arrays in
     // order rather than objects scattered over the heap. `parent` may be kNone.
     void SetParent(std::uint32_t slot, std::uint32_t parent);
-    [[nodiscard]] std::uint32_t ParentOf(std::uint32_t slot) const { return links_[slot].parent; }
+    [[nodiscard]] std::uint32_t ParentOf(std::uint32_t slot) const { return up_[slot].parent; }
     // Marks the slot and everything below it stale; below a slot whose pose and matrix are both
     // stale everything is stale already, and the walk stops there.
     void MarkSubtreeStale(std::uint32_t slot) {
         if (AllStale(slot)) return;
         MarkStale(slot);
-        for (std::uint32_t child = links_[slot].firstChild; child != kNone; child = links_[child].next)
+        for (std::uint32_t child = down_[slot].firstChild; child != kNone; child = down_[child].next)
             MarkSubtreeStale(child);
     }
 
@@ -96,10 +96,15 @@ private:
         bool matrixStale = true;
         bool held = false;
     };
-    struct Links {
-        std::uint32_t parent = kNone;
+    // The hierarchy's links, split: marking a subtree stale walks down alone (the first child,
+    // the next sibling), so those are packed apart from the links up (the parent, the previous
+    // sibling).
+    struct DownLinks {
         std::uint32_t firstChild = kNone;
-        std::uint32_t next = kNone; // siblings, both ways
+        std::uint32_t next = kNone;
+    };
+    struct UpLinks {
+        std::uint32_t parent = kNone;
         std::uint32_t previous = kNone;
     };
     void Unlink(std::uint32_t slot);
@@ -114,7 +119,8 @@ private:
     std::vector<Pose> poses_;
     std::vector<LineMatrix> matrices_;
     std::vector<State> state_;
-    std::vector<Links> links_;
+    std::vector<DownLinks> down_;
+    std::vector<UpLinks> up_;
     std::vector<std::uint32_t> free_;
     std::uint32_t clock_ = 1;
 };

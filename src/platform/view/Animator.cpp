@@ -1,6 +1,5 @@
 #include "platform/view/Animator.h"
 
-#include "platform/core/SameBits.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/QuatProduct.h"
 #include "platform/scene/SceneHost.h"
@@ -26,6 +25,21 @@ template <class P> const P* FindParam(const std::vector<P>& params, int id) {
     for (const P& p : params)
         if (p.id == id) return &p;
     return nullptr;
+}
+
+// What a state's tracks give a part: its offset from the rest pose (a track of -1: none, the
+// part stays at rest on that channel).
+PartPose OffsetOf(int rotationTrack, int positionTrack, std::span<const ClipSamples::Track> values) {
+    PartPose pose;
+    pose.rotation = rotationTrack >= 0 ? values[static_cast<size_t>(rotationTrack)].rotation
+                                       : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.position = positionTrack >= 0 ? values[static_cast<size_t>(positionTrack)].value : glm::vec3(0.0f);
+    return pose;
+}
+
+// A part's object while it lives.
+GameObject* Live(ObjectId id) {
+    return static_cast<GameObject*>(ObjectSlots::Find(id));
 }
 
 float Smoothstep(float t) {
@@ -126,6 +140,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     holding_ = false;
     quietState_ = -1;
     pose_.clear();
+    shownState_ = -1;
     held_.clear();
     deltaPosition_ = rootVelocity_ = glm::vec3(0.0f);
     if (!controller_) return;
@@ -220,19 +235,20 @@ void Animator::Bind() {
             GameObject* child = gameObject().FindChild(track.part);
             int index = -1;
             for (size_t i = 0; child && i < parts_.size(); ++i)
-                if (parts_[i].object.Get() == child) index = static_cast<int>(i);
+                if (parts_[i].object == child->id()) index = static_cast<int>(i);
             if (child && index < 0) {
                 index = static_cast<int>(parts_.size());
                 Part& part = parts_.emplace_back();
-                part.object = Handle<GameObject>(child);
+                part.object = child->id();
                 part.restPosition = child->transform.localPosition();
                 part.restRotation = child->transform.localRotation();
             }
             bindings.push_back(index);
         }
     }
+    partTracks_.assign(trackParts.size() * parts_.size(), PartTracks{});
     for (size_t state = 0; state < trackParts.size(); ++state) {
-        std::vector<PartTracks>& drives = partTracks_.emplace_back(parts_.size());
+        PartTracks* drives = partTracks_.data() + state * parts_.size();
         const std::vector<ClipTrack>& tracks = controller_->states[state].clip.tracks;
         for (size_t i = 0; i < tracks.size(); ++i) {
             if (trackParts[state][i] < 0) continue;
@@ -243,6 +259,7 @@ void Animator::Bind() {
         }
     }
     pose_.assign(parts_.size(), PartPose{});
+    shownState_ = -1;
     held_.assign(parts_.size(), PartPose{});
     target_.assign(parts_.size(), PartPose{});
     holding_ = false; // the pose just reset must be sampled
@@ -251,7 +268,7 @@ void Animator::Bind() {
 
 void Animator::Unbind() {
     for (const Part& part : parts_) {
-        if (GameObject* object = part.object.Get()) {
+        if (GameObject* object = Live(part.object)) {
             object->transform.SetLocalPosition(part.restPosition);
             object->transform.SetLocalRotation(part.restRotation);
         }
@@ -267,10 +284,14 @@ void Animator::Enter(int state, float blendDuration) {
     ++entries_;
     normalizedTime_ = 0.0f;
     eventTime_ = kEntryTime;
-    held_ = pose_;
+    KeepShownPose(held_);
     blendElapsed_ = 0.0f;
     blendDuration_ = std::max(0.0f, blendDuration);
     holding_ = false;
+    const size_t own = static_cast<size_t>(state + 1);
+    const bool fromAny =
+        !controller_->states[static_cast<size_t>(state)].isFinal && timedFrom_[1] > timedFrom_[0];
+    awaitsExitTime_ = fromAny || timedFrom_[own + 1] > timedFrom_[own];
 }
 
 void Animator::Evaluate(float dt) {
@@ -289,19 +310,20 @@ void Animator::Evaluate(float dt) {
     glm::vec3 velocity = RootVelocity(current_);
     if (!holding_) {
         if (IsInTransition()) {
-            Sample(current_, normalizedTime_, target_);
+            Sample(current_, ClipTime(current_, normalizedTime_), target_);
             const float w = Smoothstep(blendElapsed_ / blendDuration_);
             BlendPoses(held_, target_, w, pose_);
+            shownState_ = -1;
             if (source_ >= 0) velocity = glm::mix(RootVelocity(source_), velocity, w);
         } else {
-            Sample(current_, normalizedTime_, pose_);
+            shownState_ = current_;
+            shownTime_ = ClipTime(current_, normalizedTime_);
         }
         if (!TryTransitions()) holding_ = HoldsLastPose(keep->states[static_cast<size_t>(current_)]);
     }
-    WritePose();
-
     rootVelocity_ = velocity;
     deltaPosition_ = velocity * dt;
+    WritePose();
     if (applyRootMotion) transform().SetPosition(transform().position() + deltaPosition_);
 }
 
@@ -391,6 +413,7 @@ bool Animator::TryTransitions() {
     // With the state and the parameters as they were when nothing was taken, only a
     // transition waiting for its exit time can hold now.
     const bool unchanged = quietState_ == current_ && quietChanges_ == parameterChanges_;
+    if (unchanged && !awaitsExitTime_) return false;
     for (const bool fromAny : {true, false}) {
         if (fromAny && finalState) continue;
         const int from = fromAny ? -1 : current_;
@@ -408,46 +431,52 @@ bool Animator::TryTransitions() {
     return false;
 }
 
-void Animator::Sample(int state, float normalizedTime, Pose& out) {
+float Animator::ClipTime(int state, float normalizedTime) const {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
-    const float u =
-        s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+    return s.clip.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+}
+
+void Animator::Sample(int state, float clipTime, Pose& out) {
+    const ProceduralClip& clip = controller_->states[static_cast<size_t>(state)].clip;
     const std::span<const ClipSamples::Track> values =
-        controller_->samples().At(static_cast<size_t>(state), s.clip, u);
-    const std::vector<PartTracks>& drives = partTracks_[static_cast<size_t>(state)];
-    out.resize(drives.size());
-    for (size_t p = 0; p < drives.size(); ++p) {
-        const PartTracks& drive = drives[p];
-        PartPose& pose = out[p];
-        pose.rotation = drive.rotation >= 0 ? values[static_cast<size_t>(drive.rotation)].rotation
-                                            : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        pose.position =
-            drive.position >= 0 ? values[static_cast<size_t>(drive.position)].value : glm::vec3(0.0f);
-    }
+        controller_->samples().At(static_cast<size_t>(state), clip, clipTime);
+    const size_t parts = parts_.size();
+    const PartTracks* drives = partTracks_.data() + static_cast<size_t>(state) * parts;
+    out.resize(parts);
+    for (size_t p = 0; p < parts; ++p)
+        out[p] = OffsetOf(drives[p].rotation, drives[p].position, values);
+}
+
+void Animator::KeepShownPose(Pose& out) {
+    if (shownState_ >= 0)
+        Sample(shownState_, shownTime_, out);
+    else
+        out = pose_;
 }
 
 void Animator::WritePose() {
-    const size_t count = std::min(parts_.size(), pose_.size());
-    for (size_t i = 0; i < count; ++i) {
-        Part& part = parts_[i];
-        GameObject* object = part.object.Get();
-        if (!object) continue;
-        const PartPose& offset = pose_[i];
+    // The local values are worked out again for a part whose offset stays: that is cheaper than
+    // keeping the last ones to compare, which would be more memory to read per part. The setters
+    // compare with what the transform holds (something else may have moved the part meanwhile).
+    auto write = [](const Part& part, const PartPose& offset) {
+        GameObject* object = Live(part.object);
+        if (!object) return;
         Transform& t = object->transform;
-        if (!part.written || !SameBits(offset, part.offset)) {
-            part.offset = offset;
-            part.localRotation = QuatProduct(part.restRotation, offset.rotation);
-            part.localPosition = part.restPosition + offset.position;
-            part.written = true;
-            t.SetLocalRotation(part.localRotation);
-            t.SetLocalPosition(part.localPosition);
-            continue;
-        }
-        // Written again when unchanged: something else may have moved the part meanwhile. The
-        // setters compare too; comparing here first saves the calls for a part that stays.
-        if (!SameBits(t.localRotation(), part.localRotation)) t.SetLocalRotation(part.localRotation);
-        if (!SameBits(t.localPosition(), part.localPosition)) t.SetLocalPosition(part.localPosition);
+        t.SetLocalRotation(QuatProduct(part.restRotation, offset.rotation));
+        t.SetLocalPosition(part.restPosition + offset.position);
+    };
+    const size_t parts = parts_.size();
+    if (shownState_ < 0) {
+        for (size_t i = 0; i < std::min(parts, pose_.size()); ++i)
+            write(parts_[i], pose_[i]);
+        return;
     }
+    const ProceduralClip& clip = controller_->states[static_cast<size_t>(shownState_)].clip;
+    const std::span<const ClipSamples::Track> values =
+        controller_->samples().At(static_cast<size_t>(shownState_), clip, shownTime_);
+    const PartTracks* drives = partTracks_.data() + static_cast<size_t>(shownState_) * parts;
+    for (size_t i = 0; i < parts; ++i)
+        write(parts_[i], OffsetOf(drives[i].rotation, drives[i].position, values));
 }
 
 glm::vec3 Animator::RootVelocity(int state) const {

@@ -30,7 +30,7 @@
 
 namespace Platform {
 
-class Animator final : public Component {
+class alignas(64) Animator final : public Component {
 public:
     // The id of a parameter name (FNV-1a): the same for the same name in every animator, run and
     // platform, and known at compile time for a literal, so a component may take ids once and use
@@ -115,16 +115,12 @@ private:
         float blendDuration = 0.0f;
         bool canTransitionToSelf = false;
     };
+    // Only what writing a pose reads, so that a figure's parts share a few cache lines: the
+    // object by its id alone (its slot holds the pointer), and the rest pose.
     struct Part {
-        Handle<GameObject> object;
-        glm::vec3 restPosition{0.0f};
+        ObjectId object;
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        // The offset last written and the local values it gave, so that an offset that has
-        // not changed is written again without working them out.
-        bool written = false;
-        PartPose offset;
-        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 localPosition{0.0f};
+        glm::vec3 restPosition{0.0f};
     };
     // The tracks of a state's clip that turn and move a part, -1: none (the part stays at rest).
     struct PartTracks {
@@ -150,7 +146,11 @@ private:
     [[nodiscard]] bool HoldsLastPose(const AnimatorState& state) const;
     std::span<const Transition> TransitionsFrom(int state) const;
     [[nodiscard]] bool Holds(const Transition& t) const;
-    void Sample(int state, float normalizedTime, Pose& out);
+    // The state's clip time (wrapped or clamped to 0..1) at a normalized time.
+    float ClipTime(int state, float normalizedTime) const;
+    void Sample(int state, float clipTime, Pose& out);
+    // What pose_ stands for, taken out of the clip samples when it is only named.
+    void KeepShownPose(Pose& out);
     void WritePose();
     glm::vec3 RootVelocity(int state) const;
 
@@ -167,40 +167,48 @@ private:
         bool set;
         int count;
     };
-    std::vector<BoolParam> bools_;
-    std::vector<FloatParam> floats_;
-    std::vector<TriggerParam> triggers_;
-
-    std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Transition> transitions_;
-    // transitions_ from state s (-1: any state) are [transitionsFrom_[s + 1], transitionsFrom_[s + 2]).
-    std::vector<size_t> transitionsFrom_;
-    // The indices into transitions_ of those with an exit time, grouped the same way:
-    // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
-    std::vector<size_t> timed_, timedFrom_;
-    std::vector<Part> parts_;
-    std::vector<std::vector<PartTracks>> partTracks_; // by state, by part
-    std::vector<StateParameters> stateParameters_;    // by state
+    // What every frame's evaluation reads comes first, in as few cache lines as it takes: a
+    // battle evaluates a hundred animators a frame, each from a cold start.
     bool bound_ = false;
-
-    int current_ = -1;
-    int source_ = -1; // the state left at the last transition, for root motion while fading
-    int entries_ = 0; // counts state entries, so event listeners that jump are noticed
-    float normalizedTime_ = 0.0f;
-    float eventTime_ = 0.0f; // normalized time up to which events have fired
-    float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
     // The last frame sampled a final state at its end, with no blend and no transition of its
     // own left: the pose cannot change until the state does (a fallen soldier lying still).
     bool holding_ = false;
+    // The current state, or any state when it is not final, has a transition with an exit time.
+    bool awaitsExitTime_ = false;
+    int current_ = -1;
+    float normalizedTime_ = 0.0f;
+    float eventTime_ = 0.0f; // normalized time up to which events have fired
+    float blendElapsed_ = 0.0f, blendDuration_ = 0.0f;
+    // When set, the pose written is the state's own at clip time shownTime_ and pose_ is not
+    // filled: outside a transition the samples are written to the parts straight, and copied
+    // out only when a transition needs the pose to fade from.
+    int shownState_ = -1;
+    float shownTime_ = 0.0f;
+    std::shared_ptr<const AnimatorController> controller_;
     // Counts changes of any parameter's value. When a frame took no transition, the state and
     // this count are kept: while both stay, a transition without an exit time fails again.
     std::uint64_t parameterChanges_ = 0;
     std::uint64_t quietChanges_ = 0;
     int quietState_ = -1;
-    Pose held_;   // the pose at the last transition, faded out over the blend
-    Pose target_; // the current state's own pose this frame
-    Pose pose_;   // what is written
+    int source_ = -1; // the state left at the last transition, for root motion while fading
+    std::vector<Part> parts_;
+    std::vector<PartTracks> partTracks_; // by state, then by part: parts_.size() a state
     glm::vec3 deltaPosition_{0.0f}, rootVelocity_{0.0f};
+    // The indices into transitions_ of those with an exit time, grouped as transitions_ are:
+    // group s + 1 is [timedFrom_[s + 1], timedFrom_[s + 2]) of timed_.
+    std::vector<size_t> timed_, timedFrom_;
+    std::vector<FloatParam> floats_;
+    std::vector<BoolParam> bools_;
+
+    std::vector<TriggerParam> triggers_;
+    std::vector<Transition> transitions_;
+    // transitions_ from state s (-1: any state) are [transitionsFrom_[s + 1], transitionsFrom_[s + 2]).
+    std::vector<size_t> transitionsFrom_;
+    std::vector<StateParameters> stateParameters_; // by state
+    int entries_ = 0; // counts state entries, so event listeners that jump are noticed
+    Pose held_;       // the pose at the last transition, faded out over the blend
+    Pose target_;     // the current state's own pose this frame
+    Pose pose_;       // what is written, unless shownState_ names it
     std::vector<Listener> listeners_;
 };
 

@@ -459,6 +459,34 @@ TEST_F(AnimatorTest, NewControllerPutsThePartsBackAtRest) {
     EXPECT_EQ(arm->transform.localRotation(), glm::quat(1, 0, 0, 0));
 }
 
+TEST_F(AnimatorTest, HeldPoseIsWrittenAgainOverOtherMovesAndSkipsADestroyedPart) {
+    Build(FighterController());
+    animator->SetBool("Raise", true);
+    Frames(60);
+    ASSERT_FALSE(animator->IsInTransition());
+    const glm::quat raised = arm->transform.localRotation();
+    const glm::vec3 armAt = arm->transform.localPosition();
+    ASSERT_GT(AngleBetween(raised, glm::quat(1, 0, 0, 0)), 80.0f);
+
+    // The held pose does not change from frame to frame; a part turned or moved meanwhile by
+    // something else is put back into it on the next frame.
+    arm->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    arm->transform.SetLocalPosition(armAt + glm::vec3(0.0f, 0.5f, 0.0f));
+    Frames(1);
+    EXPECT_TRUE(SameBits(arm->transform.localRotation(), raised));
+    EXPECT_TRUE(SameBits(arm->transform.localPosition(), armAt));
+
+    // A destroyed part is skipped; the others keep to the pose (the raised pose is lowered).
+    GameObject* head = fighter->FindChild("Head");
+    ASSERT_NE(head, nullptr);
+    scene().Destroy(*head);
+    Frames(1);
+    EXPECT_EQ(fighter->FindChild("Head"), nullptr);
+    animator->SetBool("Raise", false);
+    Frames(60);
+    EXPECT_LT(AngleBetween(arm->transform.localRotation(), glm::quat(1, 0, 0, 0)), 80.0f);
+}
+
 TEST_F(AnimatorTest, FiguresSharingAControllerPoseAsEachWouldAlone) {
     // Pairs of figures, one of each pair on a controller shared by all, the other on its own
     // copy; the pairs play at rates that put them at many different times, some in step.
