@@ -119,6 +119,9 @@ void BattleController::CheckBattleProgress() {
 }
 
 void BattleController::BattleSetup() {
+    // Room for the candidates of either side (the enemy's with the hero), taken while the armies
+    // are known: picking new targets mid-fight then never asks the heap.
+    candidates_.reserve(std::max(currencyAllies.size() + 1, currencyEnemys.size()));
     // With allied soldiers and no enemy, nobody is paired: the first progress check decides.
     std::vector<Unit*> side(currencyAllies.size());
     std::transform(currencyAllies.begin(), currencyAllies.end(), side.begin(),

@@ -197,6 +197,7 @@ public:
         } else {
             index = static_cast<std::uint32_t>(cells_.size());
             cells_.push_back({TakeRun(0), 0, 0});
+            freeCells_.reserve(cells_.capacity()); // room for every cell to empty at once
             map_.Insert(key, index);
         }
         Cell& cell = cells_[index];

@@ -6,8 +6,7 @@
 
 namespace Platform {
 
-std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const ProceduralClip& clip,
-                                                    float time) {
+ClipSamples::Table& ClipSamples::TableFor(std::size_t state, const ProceduralClip& clip) {
     if (state >= states_.size()) states_.resize(state + 1);
     Table& table = states_[state];
     const std::size_t count = clip.tracks.size();
@@ -17,6 +16,13 @@ std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const Pro
         table.cursors.assign(count, 1);
         table.trackCount = count;
     }
+    return table;
+}
+
+std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const ProceduralClip& clip,
+                                                    float time) {
+    Table& table = TableFor(state, clip);
+    const std::size_t count = clip.tracks.size();
     std::uint32_t bits; // the web build's library has no std::bit_cast
     std::memcpy(&bits, &time, sizeof bits);
     const std::uint64_t key = bits | (std::uint64_t{1} << 32);
