@@ -49,6 +49,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     assert((!parent || &parent->scene() == this) && "a parent from another scene");
     objects_.push_back(std::make_unique<GameObject>(*this, name));
+    KeepRoomForObjects();
     GameObject& object = *objects_.back();
     object.parent_ = parent;
     object.transform.parent_ = parent ? &parent->transform : nullptr; // its pose is stale from the start
@@ -56,6 +57,17 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;
+}
+
+// The lists that may name every object take room for all that the scene holds, as objects come:
+// a battle's first falls and splashes then find room to be destroyed and listed.
+void Scene::KeepRoomForObjects() {
+    const size_t room = objects_.capacity();
+    if (room <= doomed_.capacity()) return; // the four take their room together
+    roots_.reserve(room);
+    pendingDestroy_.reserve(room);
+    doomed_.reserve(room);
+    delayedDestroy_.reserve(room);
 }
 
 GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,

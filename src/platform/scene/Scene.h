@@ -45,6 +45,7 @@ public:
         systems_.push_back(std::move(system));
         return ref;
     }
+    [[nodiscard]] size_t SystemCount() const { return systems_.size(); }
     template <class T> [[nodiscard]] T* FindSystem() const {
         const TypeKey key = TypeKeyOf<T>();
         return key < systemIndex_.size() ? static_cast<T*>(systemIndex_[key]) : nullptr;
@@ -125,6 +126,7 @@ private:
         return it->second.members;
     }
     void OnComponentAdded(Component& component);
+    void KeepRoomForObjects();
     void OnActivation(GameObject& object, bool becameActive);
     void AwakenHierarchy(GameObject& object);
     void AwakenComponent(Component& component);

@@ -84,6 +84,8 @@ public:
     // Advances every tween; completes those whose time is up.
     void Run();
     size_t ActiveCount() const;
+    // Room for this many tweens besides those running, taken ahead of a busy moment.
+    void KeepRoomFor(size_t more) { tweens_.reserve(tweens_.size() + more); }
 
 private:
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
