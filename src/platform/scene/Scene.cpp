@@ -98,6 +98,11 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
 void Scene::OnComponentAdded(Component& component) {
     ++hierarchyStamp_;
     components_.push_back(&component);
+    if (components_.capacity() > updaters_.capacity()) {
+        // Its subsets take its room as it grows: a burst of new components then finds room in all.
+        for (std::vector<Component*>* subset : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+            subset->reserve(components_.capacity());
+    }
     if (component.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&component);
     if (component.hooks_ & Component::kUpdateHook) updaters_.push_back(&component);
     if (component.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&component);

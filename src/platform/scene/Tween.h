@@ -85,7 +85,10 @@ public:
     void Run();
     size_t ActiveCount() const;
     // Room for this many tweens besides those running, taken ahead of a busy moment.
-    void KeepRoomFor(size_t more) { tweens_.reserve(tweens_.size() + more); }
+    void KeepRoomFor(size_t more) {
+        tweens_.reserve(tweens_.size() + more);
+        byTarget_.reserve(byTarget_.size() + more);
+    }
 
 private:
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
