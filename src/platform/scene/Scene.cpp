@@ -340,8 +340,8 @@ namespace Platform {
 namespace {
 
 // A list that should hold the members of `all` that `keep` picks, in the order of `all`.
-template <class Keep>
-bool IsOrderedSubset(const std::vector<Component*>& list, const std::vector<Component*>& all, Keep keep) {
+template <class List, class Keep>
+bool IsOrderedSubset(const List& list, const std::vector<Component*>& all, Keep keep) {
     size_t at = 0;
     for (Component* c : list) {
         while (at < all.size() && all[at] != c)

@@ -3,6 +3,7 @@
 // per-scene systems that other modules add (physics, cameras, navigation). The engine drives
 // it through the phases of a frame.
 
+#include "platform/core/BlockPool.h"
 #include "platform/scene/FrameProfile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
@@ -112,11 +113,13 @@ public:
 
 private:
     friend class GameObject;
+    // A type's index is made the first time the type is asked for, often mid-frame (a button
+    // that starts with the battle), and goes with the scene: it and its list come from the pool.
     struct TypeIndex {
         bool (*matches)(const Component*);
-        std::vector<Component*> members; // creation order
+        PooledVector<Component*> members; // creation order
     };
-    template <class T> const std::vector<Component*>& IndexOf() const {
+    template <class T> const PooledVector<Component*>& IndexOf() const {
         auto [it, added] = typeIndex_.try_emplace(TypeKeyOf<T>());
         if (added) {
             it->second.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
@@ -161,7 +164,9 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroy_;
-    mutable std::unordered_map<TypeKey, TypeIndex> typeIndex_;
+    mutable std::unordered_map<TypeKey, TypeIndex, std::hash<TypeKey>, std::equal_to<>,
+                               PoolAllocator<std::pair<const TypeKey, TypeIndex>>>
+        typeIndex_;
     Scheduler scheduler_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
