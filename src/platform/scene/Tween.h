@@ -84,11 +84,9 @@ public:
     // Advances every tween; completes those whose time is up.
     void Run();
     size_t ActiveCount() const;
-    // Room for this many tweens besides those running, taken ahead of a busy moment.
-    void KeepRoomFor(size_t more) {
-        tweens_.reserve(tweens_.size() + more);
-        byTarget_.reserve(byTarget_.size() + more);
-    }
+    // Room for this many tweens besides those running, taken ahead of a busy moment: in the
+    // lists and in the pool the tweens come from.
+    void KeepRoomFor(size_t more);
 
 private:
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);
