@@ -8,6 +8,9 @@
 #include "content/scenes/TutorialScene.h"
 #include "flow/SavedProgress.h"
 #include "shared/SceneIndex.h"
+#include "shared/SoundNames.h"
+
+#include <iterator>
 
 namespace Content {
 
@@ -36,6 +39,7 @@ Platform::SaveKeyTable SaveKeyTableFor(const Assets& assets) {
 void RegisterScenes(Platform::Engine& engine, const Assets& assets) {
     Layers::Register(engine.physicsLayers());
     engine.save().SetKeyTable(SaveKeyTableFor(assets));
+    engine.sound().KeepRoomFor(std::size(Quillnest::Cor::SoundNames::kEffects));
     const Assets* a = &assets;
     engine.RegisterScene(SceneIndex::Boot, [a](Platform::Scene& s) { BuildBootScene(s, *a); });
     engine.RegisterScene(SceneIndex::TutorialBattle, [a](Platform::Scene& s) { BuildTutorialScene(s, *a); });

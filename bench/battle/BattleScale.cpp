@@ -158,6 +158,7 @@ Result Run(const Content::Assets& assets, int perSide, double seconds) {
     CountStanding(scene, r.alliesStart, r.enemiesStart);
     const int frames = static_cast<int>(std::lround(seconds * 60.0));
     engine.profile = &r.profile;
+    r.profile.systems.reserve(scene.SystemCount()); // the profile's own room is not the battle's
     const long long allocations = Bench::HeapAllocations();
     const auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f)

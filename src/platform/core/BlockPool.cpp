@@ -65,6 +65,20 @@ void* BlockPool::TakeSlab(std::size_t kind, Family family) {
     return slab;
 }
 
+void BlockPool::Reserve(std::size_t size, std::size_t blocks) {
+    if (size > kLargestKept) return;
+    const std::size_t kind = ClassOf(size);
+    std::size_t kept = 0;
+    for (const FreeBlock* block = free_[0][kind]; block && kept < blocks; block = block->next)
+        ++kept;
+    if (kept >= blocks) return;
+    const std::size_t blockSize = BlockSize(kind, false);
+    const std::size_t missing = blocks - kept;
+    char* slab = static_cast<char*>(::operator new(missing* blockSize));
+    for (std::size_t i = missing; i-- > 0;) // the slab's start ends up first on the list
+        Keep(slab + i * blockSize, kind, Family::Plain);
+}
+
 void BlockPool::Give(void* block, std::size_t size, Family family) noexcept {
     if (!block) return;
     if (size > kLargestKept) return ::operator delete(block);

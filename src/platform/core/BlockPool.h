@@ -17,6 +17,9 @@ public:
     [[nodiscard]] static void* Take(std::size_t size) { return Take(size, Family::Plain); }
     // Gives back a block from Take of the same `size`.
     static void Give(void* block, std::size_t size) noexcept { Give(block, size, Family::Plain); }
+    // Keeps at least `blocks` free blocks of `size` (as Take takes them), cut at once from one
+    // slab when fewer are kept: room taken ahead of a busy moment whose count is known.
+    static void Reserve(std::size_t size, std::size_t blocks);
     // The same for a stricter alignment (a scene object holds a transform aligned to a cache line).
     [[nodiscard]] static void* Take(std::size_t size, std::align_val_t align);
     static void Give(void* block, std::size_t size, std::align_val_t align) noexcept;

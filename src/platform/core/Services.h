@@ -61,6 +61,9 @@ public:
     void StopMusic() { PlayMusic({}); }
     void SetOn(bool on);
     bool on() const { return on_; }
+    // Room for a moment's starts of this many different sounds, taken ahead of the first busy
+    // moment; more starts (delayed ones) still find room.
+    void KeepRoomFor(size_t sounds) { recent_.reserve(static_cast<size_t>(kMaxAtOnce) * sounds); }
     const std::string& music() const { return music_; }
     // The game clock, set by the engine each frame: when a start happens.
     void SetTime(double now) { now_ = now; }

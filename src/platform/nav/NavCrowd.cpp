@@ -206,6 +206,7 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params
         index = static_cast<int>(slots_.size());
         slots_.emplace_back();
         grid_.emplace_back();
+        freeSlots_.reserve(slots_.capacity()); // room for every slot: no growth per removal
     }
     Slot& slot = slots_[index];
     slot.agent = agent;

@@ -6,6 +6,7 @@
 #include "platform/physics/ShapeOverlap.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -197,6 +198,7 @@ public:
         } else {
             index = static_cast<std::uint32_t>(cells_.size());
             cells_.push_back({TakeRun(0), 0, 0});
+            freeCells_.reserve(cells_.capacity()); // room for every cell to empty at once
             map_.Insert(key, index);
         }
         Cell& cell = cells_[index];
@@ -239,9 +241,8 @@ private:
     };
 
     std::uint32_t TakeRun(std::uint32_t sizeClass) {
-        if (sizeClass < freeRuns_.size() && !freeRuns_[sizeClass].empty()) {
-            const std::uint32_t first = freeRuns_[sizeClass].back();
-            freeRuns_[sizeClass].pop_back();
+        if (const std::uint32_t first = freeRuns_[sizeClass]; first != kNoRun) {
+            freeRuns_[sizeClass] = entries_[first];
             return first;
         }
         const auto first = static_cast<std::uint32_t>(entries_.size());
@@ -251,17 +252,25 @@ private:
     void Widen(Cell& cell) {
         const std::uint32_t wider = TakeRun(cell.sizeClass + 1);
         std::copy_n(entries_.begin() + cell.first, cell.count, entries_.begin() + wider);
-        if (freeRuns_.size() <= cell.sizeClass) freeRuns_.resize(cell.sizeClass + 1);
-        freeRuns_[cell.sizeClass].push_back(cell.first);
+        entries_[cell.first] = freeRuns_[cell.sizeClass];
+        freeRuns_[cell.sizeClass] = cell.first;
         cell.first = wider;
         ++cell.sizeClass;
     }
 
     FlatMap map_;
     std::vector<Cell> cells_;
-    std::vector<std::uint32_t> entries_;               // every cell's run
-    std::vector<std::uint32_t> freeCells_;             // cells that hold nothing, with their runs
-    std::vector<std::vector<std::uint32_t>> freeRuns_; // by size class: runs left by widened cells
+    std::vector<std::uint32_t> entries_;   // every cell's run
+    std::vector<std::uint32_t> freeCells_; // cells that hold nothing, with their runs
+    // By size class, the first of the runs left by widened cells, kNoRun when there is none; a
+    // free run holds the start of the next one of its size in its first entry, so that keeping
+    // it asks the heap for nothing. (A class above 27 would hold more entries than a start counts.)
+    static constexpr std::uint32_t kNoRun = ~std::uint32_t(0);
+    std::array<std::uint32_t, 28> freeRuns_ = [] {
+        std::array<std::uint32_t, 28> none;
+        none.fill(kNoRun);
+        return none;
+    }();
 };
 
 } // namespace Platform::PhysicsDetail

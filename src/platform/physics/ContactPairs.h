@@ -51,6 +51,8 @@ inline Pair MakePair(std::uint32_t x, std::uint32_t slotX, std::uint32_t y, std:
 // passes as that allows), as a step finds tens of thousands of pairs in a big battle.
 class PairSorter {
 public:
+    // The buffer trades places with the list it sorts: given the list's room, neither grows.
+    void Reserve(std::size_t pairs) { buffer_.reserve(pairs); }
     void Sort(std::vector<Pair>& pairs, std::uint32_t largestOrder) {
         if (pairs.size() < 256) {
             std::sort(pairs.begin(), pairs.end());

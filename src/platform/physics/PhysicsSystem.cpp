@@ -199,11 +199,11 @@ bool PhysicsSystem::StayHasListener(Collider& collider, bool trigger) const {
 }
 
 void PhysicsSystem::DeliverEvents() {
-    // Copied: a callback may add or remove bodies. The copy keeps its capacity between steps and
-    // grows by doubling (assign alone would allocate each time a step has a few more events).
+    // Copied: a callback may add or remove bodies. The copy keeps the room of the world's list,
+    // which takes room as bodies come (assign alone would allocate each time a step has a few
+    // more events).
     const std::vector<ContactEvent>& events = world_.Events();
-    if (events.size() > delivering_.capacity())
-        delivering_.reserve(std::max(events.size(), 2 * delivering_.capacity()));
+    if (events.capacity() > delivering_.capacity()) delivering_.reserve(events.capacity());
     delivering_.assign(events.begin(), events.end());
     inDelivery_ = true;
     for (const ContactEvent& e : delivering_) {

@@ -61,7 +61,8 @@ std::string PhysicsWorld::Validate() const {
         }
         if (++listedFree[slot] > 1) problems.Add("free slot ", slot, " listed twice");
     }
-    std::vector<std::uint32_t> grids(kGridCount, 0);
+    std::vector<std::uint32_t> grids(kGridCount, 0);    // per grid: members, by the bodies
+    std::vector<std::uint32_t> bodiesOf(kGridCount, 0); // per grid: live bodies, enabled or not
     std::size_t rigids = 0, cellEntries = 0;
     std::vector<std::uint32_t> orders;
     for (std::uint32_t slot = 0; slot < n; ++slot) {
@@ -99,6 +100,7 @@ std::string PhysicsWorld::Validate() const {
             problems.Add("slot ", slot, ": its cell span passes bounds outside its cells");
         if (v.Is(kInGrid) != v.Is(kEnabled))
             problems.Add("slot ", slot, ": enabled but not in its grid, or back");
+        ++bodiesOf[v.Grid()];
         if (!v.Is(kInGrid)) {
             if (v.Is(kBig)) problems.Add("slot ", slot, " is big outside its grid");
             continue;
@@ -135,6 +137,8 @@ std::string PhysicsWorld::Validate() const {
         if (grid.members.size() != grids[g])
             problems.Add("grid ", g, " lists ", grid.members.size(), " members, ", grids[g],
                          " bodies say so");
+        if (grid.bodies != bodiesOf[g])
+            problems.Add("grid ", g, " counts ", grid.bodies, " bodies, ", bodiesOf[g], " are its own");
         const bool listed = (w.broad.layersWithMembers[g & 1] >> (g / 2)) & 1u;
         if (listed != !grid.members.empty())
             problems.Add("grid ", g, ": the layer bits disagree with its members");

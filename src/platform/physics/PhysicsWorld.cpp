@@ -102,10 +102,24 @@ void WorldState::KeepRoomForBodies() {
     roomForBodies = std::max(n, 2 * roomForBodies);
     for (std::vector<Pair>* list : {&overlaps, &carried, &found, &current})
         list->reserve(roomForBodies);
+    sorter.Reserve(roomForBodies);
     events.reserve(roomForBodies);
     contactEvents.reserve(roomForBodies);
     moved.reserve(roomForBodies);
     movers.reserve(roomForBodies);
+}
+
+// A grid's lists keep room for every body of the grid, enabled or not: weapons disarmed between
+// swings then find room when a whole front swings at once.
+void WorldState::CountInGrid(std::uint32_t slot) {
+    const int g = reg.volumes[slot].Grid();
+    Grid& grid = broad.grids[g];
+    const std::size_t n = ++grid.bodies;
+    if (n <= grid.members.capacity()) return;
+    const std::size_t room = std::max(n, 2 * grid.members.capacity());
+    grid.members.reserve(room);
+    grid.byX.reserve(room);
+    unplaced[g].reserve(room);
 }
 
 void WorldState::Step(float dt) {
@@ -163,6 +177,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
         w.reg.bodies.emplace_back();
         w.reg.volumes.emplace_back();
         w.reg.shapes.emplace_back();
+        w.freeSlots.reserve(w.reg.bodies.capacity()); // room for every slot: no growth per removal
     }
     Body& body = w.reg.bodies[slot];
     body.desc = desc;
@@ -176,6 +191,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc, glm::vec3 position, glm::quat rot
     v.flags = kEnabled | (desc.isTrigger ? kTrigger : 0);
     v.group = desc.group;
     w.SetVolumeKind(slot);
+    w.CountInGrid(slot);
     w.BuildShape(slot);
     w.UpdatePlacement(slot);
     w.broad.Enter(slot);
@@ -205,10 +221,10 @@ void PhysicsWorld::Remove(BodyId id) {
     body.awaitingAabb = false;
     body.unplaced = false;
     Volume& v = w.reg.volumes[slot];
+    --w.broad.grids[v.Grid()].bodies;
     v.order = 0;
     v.flags = 0;
     v.generation = static_cast<std::uint16_t>((v.generation + 1) & kGenerationMask);
-    w.freeSlots.reserve(w.reg.bodies.size()); // room for every slot at once: no growth per removal
     w.freeSlots.push_back(slot);
 }
 

@@ -24,6 +24,7 @@ struct Grid {
     std::uint32_t moved = 0;   // members that moved in the step running
     std::uint32_t version = 0; // changes whenever a member comes, goes or changes its bounds
     std::uint32_t roster = 0;  // changes whenever a member comes or goes
+    std::uint32_t bodies = 0;  // the world's bodies of the grid, enabled or not
 
     // The members kept in cells, by the low x of their bounds: a wide looker takes those in its
     // x span instead of every member or every cell. Rebuilt when first asked after a change. The

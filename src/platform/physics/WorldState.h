@@ -115,6 +115,7 @@ struct WorldState {
 
     // Bodies (PhysicsWorld.cpp)
     void KeepRoomForBodies();
+    void CountInGrid(std::uint32_t slot);
     void BuildShape(std::uint32_t slot);
     void UpdatePlacement(std::uint32_t slot);
     void DeferPlacement(std::uint32_t slot) {

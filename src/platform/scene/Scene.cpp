@@ -49,6 +49,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     assert((!parent || &parent->scene() == this) && "a parent from another scene");
     objects_.push_back(std::make_unique<GameObject>(*this, name));
+    KeepRoomForObjects();
     GameObject& object = *objects_.back();
     object.parent_ = parent;
     object.transform.parent_ = parent ? &parent->transform : nullptr; // its pose is stale from the start
@@ -56,6 +57,17 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(&object);
     return object;
+}
+
+// The lists that may name every object take room for all that the scene holds, as objects come:
+// a battle's first falls and splashes then find room to be destroyed and listed.
+void Scene::KeepRoomForObjects() {
+    const size_t room = objects_.capacity();
+    if (room <= doomed_.capacity()) return; // the four take their room together
+    roots_.reserve(room);
+    pendingDestroy_.reserve(room);
+    doomed_.reserve(room);
+    delayedDestroy_.reserve(room);
 }
 
 GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
@@ -86,6 +98,11 @@ GameObject& Scene::Instantiate(const Template& source, const glm::vec3& position
 void Scene::OnComponentAdded(Component& component) {
     ++hierarchyStamp_;
     components_.push_back(&component);
+    if (components_.capacity() > updaters_.capacity()) {
+        // Its subsets take its room as it grows: a burst of new components then finds room in all.
+        for (std::vector<Component*>* subset : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+            subset->reserve(components_.capacity());
+    }
     if (component.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&component);
     if (component.hooks_ & Component::kUpdateHook) updaters_.push_back(&component);
     if (component.hooks_ & Component::kLateUpdateHook) lateUpdaters_.push_back(&component);
@@ -339,8 +356,8 @@ namespace Platform {
 namespace {
 
 // A list that should hold the members of `all` that `keep` picks, in the order of `all`.
-template <class Keep>
-bool IsOrderedSubset(const std::vector<Component*>& list, const std::vector<Component*>& all, Keep keep) {
+template <class List, class Keep>
+bool IsOrderedSubset(const List& list, const std::vector<Component*>& all, Keep keep) {
     size_t at = 0;
     for (Component* c : list) {
         while (at < all.size() && all[at] != c)

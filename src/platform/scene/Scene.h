@@ -4,6 +4,7 @@
 // it through the phases of a frame.
 
 #include "platform/core/AddressFilter.h"
+#include "platform/core/BlockPool.h"
 #include "platform/scene/FrameProfile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneHost.h"
@@ -46,6 +47,7 @@ public:
         systems_.push_back(std::move(system));
         return ref;
     }
+    [[nodiscard]] size_t SystemCount() const { return systems_.size(); }
     template <class T> [[nodiscard]] T* FindSystem() const {
         const TypeKey key = TypeKeyOf<T>();
         return key < systemIndex_.size() ? static_cast<T*>(systemIndex_[key]) : nullptr;
@@ -112,11 +114,13 @@ public:
 
 private:
     friend class GameObject;
+    // A type's index is made the first time the type is asked for, often mid-frame (a button
+    // that starts with the battle), and goes with the scene: it and its list come from the pool.
     struct TypeIndex {
         bool (*matches)(const Component*);
-        std::vector<Component*> members; // creation order
+        PooledVector<Component*> members; // creation order
     };
-    template <class T> const std::vector<Component*>& IndexOf() const {
+    template <class T> const PooledVector<Component*>& IndexOf() const {
         auto [it, added] = typeIndex_.try_emplace(TypeKeyOf<T>());
         if (added) {
             it->second.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
@@ -126,6 +130,7 @@ private:
         return it->second.members;
     }
     void OnComponentAdded(Component& component);
+    void KeepRoomForObjects();
     void OnActivation(GameObject& object, bool becameActive);
     void AwakenHierarchy(GameObject& object);
     void AwakenComponent(Component& component);
@@ -162,7 +167,9 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayedDestroy_;
-    mutable std::unordered_map<TypeKey, TypeIndex> typeIndex_;
+    mutable std::unordered_map<TypeKey, TypeIndex, std::hash<TypeKey>, std::equal_to<>,
+                               PoolAllocator<std::pair<const TypeKey, TypeIndex>>>
+        typeIndex_;
     Scheduler scheduler_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

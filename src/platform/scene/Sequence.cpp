@@ -48,6 +48,9 @@ std::uint32_t Scheduler::Add(Component& owner, Sequence::HandleType coroutine, s
     } else {
         index = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
+        // Room for every entry to end at once, so that ending one never asks the heap.
+        free_.reserve(entries_.capacity());
+        spareOwnerNodes_.reserve(entries_.capacity());
     }
     Entry& e = entries_[index];
     e = Entry{&owner, owner.id(), coroutine, std::move(action), wakeAt, false, false, kNone, kNone};

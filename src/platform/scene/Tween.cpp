@@ -89,6 +89,12 @@ void Tween::Apply(float t) {
     }
 }
 
+void TweenManager::KeepRoomFor(size_t more) {
+    tweens_.reserve(tweens_.size() + more);
+    byTarget_.reserve(byTarget_.size() + more);
+    BlockPool::Reserve(sizeof(Tween), more);
+}
+
 Tween& TweenManager::Add(Tween::Kind kind, GameObject& target, float duration) {
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(kind, target, now_, duration)));
     Tween& tween = *tweens_.back();

@@ -84,6 +84,9 @@ public:
     // Advances every tween; completes those whose time is up.
     void Run();
     size_t ActiveCount() const;
+    // Room for this many tweens besides those running, taken ahead of a busy moment: in the
+    // lists and in the pool the tweens come from.
+    void KeepRoomFor(size_t more);
 
 private:
     Tween& Add(Tween::Kind kind, GameObject& target, float duration);

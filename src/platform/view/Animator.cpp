@@ -151,8 +151,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                                     ParameterId(state.rootMotionDirectionZ)});
     for (const std::string& problem : controller_->Problems())
         engine().Warn("animator on \"" + gameObject().name + "\": " + problem);
-    // Room for every parameter the conditions name, so that setting them in play allocates nothing.
+    // Room for every parameter the conditions and the states name, so that setting them in play
+    // allocates nothing.
     size_t bools = 0, floats = 0, triggers = 0;
+    for (const AnimatorState& state : controller_->states)
+        for (const std::string* name : {&state.speedParameter, &state.rootMotionParameter,
+                                        &state.rootMotionDirectionX, &state.rootMotionDirectionZ})
+            floats += name->empty() ? 0 : 1;
     for (const AnimatorTransition& t : controller_->transitions)
         for (const AnimatorCondition& c : t.conditions)
             switch (c.kind) {
@@ -258,6 +263,9 @@ void Animator::Bind() {
                 static_cast<int>(i);
         }
     }
+    // The shared samples take their room now, not when a fight first plays a state.
+    for (size_t state = 0; state < controller_->states.size(); ++state)
+        controller_->samples().Prepare(state, controller_->states[state].clip);
     pose_.assign(parts_.size(), PartPose{});
     shownState_ = -1;
     held_.assign(parts_.size(), PartPose{});

@@ -6,17 +6,25 @@
 
 namespace Platform {
 
+void ClipSamples::Prepare(std::size_t state, const ProceduralClip& clip) {
+    if (state >= states_.size()) states_.resize(state + 1);
+    Table& table = states_[state];
+    if (table.trackCount != clip.tracks.size() || table.keys.empty()) Reset(table, clip.tracks.size());
+}
+
+void ClipSamples::Reset(Table& table, std::size_t trackCount) {
+    table.keys.assign(kSlots, 0);
+    table.tracks.assign(kSlots * trackCount, Track{});
+    table.cursors.assign(trackCount, 1);
+    table.trackCount = trackCount;
+}
+
 std::span<const ClipSamples::Track> ClipSamples::At(std::size_t state, const ProceduralClip& clip,
                                                     float time) {
     if (state >= states_.size()) states_.resize(state + 1);
     Table& table = states_[state];
     const std::size_t count = clip.tracks.size();
-    if (table.trackCount != count || table.keys.empty()) {
-        table.keys.assign(kSlots, 0);
-        table.tracks.assign(kSlots * count, Track{});
-        table.cursors.assign(count, 1);
-        table.trackCount = count;
-    }
+    if (table.trackCount != count || table.keys.empty()) Reset(table, count);
     std::uint32_t bits; // the web build's library has no std::bit_cast
     std::memcpy(&bits, &time, sizeof bits);
     const std::uint64_t key = bits | (std::uint64_t{1} << 32);

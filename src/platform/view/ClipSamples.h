@@ -32,6 +32,9 @@ public:
     // Every track of `clip`, the clip of state `state`, at `time` (already wrapped or
     // clamped to 0..1). Holds until the next call.
     std::span<const Track> At(std::size_t state, const ProceduralClip& clip, float time);
+    // Takes the room that At needs for `clip`, the clip of state `state`, ahead of its first
+    // play; what At then gives is unchanged.
+    void Prepare(std::size_t state, const ProceduralClip& clip);
 
 private:
     // Per state, a few times side by side, each slot chosen by its time's bits; a time that
@@ -44,6 +47,7 @@ private:
         std::vector<std::size_t> cursors; // by track: where the last search ended
         std::size_t trackCount = 0;
     };
+    static void Reset(Table& table, std::size_t trackCount);
     std::vector<Table> states_;
 };
 

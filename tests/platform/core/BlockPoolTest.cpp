@@ -57,14 +57,16 @@ TEST(BlockPool, HandsBackWhatWasGivenAtTheAlignmentAskedFor) {
 }
 
 // Blocks cut from the same slabs never overlap and each keeps the alignment asked for, however
-// many are taken at once (sizes that are not whole cache lines included).
+// many are taken at once (sizes that are not whole cache lines included, and blocks kept ahead
+// in one slab of their own).
 TEST(BlockPool, ManyBlocksAtOnceAreSeparateAndAligned) {
     const struct {
-        std::size_t size, align;
-    } cases[] = {{24, 16}, {208, 64}, {1000, 64}, {BlockPool::kLargestKept, 16}};
+        std::size_t size, align, reserved;
+    } cases[] = {{24, 16, 0}, {208, 64, 0}, {1000, 64, 0}, {BlockPool::kLargestKept, 16, 0}, {1500, 16, 250}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.align);
         const auto align = std::align_val_t{c.align};
+        BlockPool::Reserve(c.size, c.reserved);
         std::vector<unsigned char*> blocks;
         for (int i = 0; i < 300; ++i) {
             void* block = c.align == 16 ? BlockPool::Take(c.size) : BlockPool::Take(c.size, align);

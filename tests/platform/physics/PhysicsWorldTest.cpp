@@ -907,6 +907,72 @@ TEST_F(PhysicsWorldTest, CrowdEventsMatchPairwiseComparison) {
     }
 }
 
+// Fifty triggers and fifty solids packed into one cell outgrow its list twice; split over more
+// and more cells and packed again, they move through cells that take the room others left.
+TEST_F(PhysicsWorldTest, CrowdsPackedIntoCellsKeepEveryPairAsTheySplitAndGather) {
+    constexpr int kEach = 50;
+    constexpr float kRadius = 0.4f;
+    // Member i of a crowd split into `groups`, each group in a cell of its own from x = `from`.
+    auto spot = [](int i, int groups, float from) {
+        const int group = i * groups / kEach;
+        return glm::vec3(from + 10.0f * static_cast<float>(group) + 0.01f * static_cast<float>(i % 10), 0.5f,
+                         0.5f);
+    };
+    std::vector<BodyId> triggers, solids;
+    std::vector<glm::vec3> triggerAt, solidAt;
+    for (int i = 0; i < kEach; ++i) {
+        triggerAt.push_back(spot(i, 1, 0.5f));
+        solidAt.push_back(spot(kEach - 1 - i, 1, 0.5f));
+        triggers.push_back(Add(Sphere(kRadius, BodyKind::None, true), triggerAt.back()));
+        solids.push_back(Add(Sphere(kRadius, BodyKind::Kinematic), solidAt.back()));
+    }
+    auto expectedPairs = [&] {
+        std::set<std::pair<BodyId, BodyId>> pairs;
+        for (int i = 0; i < kEach; ++i)
+            for (int j = 0; j < kEach; ++j)
+                if (glm::distance(triggerAt[static_cast<size_t>(i)], solidAt[static_cast<size_t>(j)]) <=
+                    2.0f * kRadius)
+                    pairs.insert(
+                        std::minmax(triggers[static_cast<size_t>(i)], solids[static_cast<size_t>(j)]));
+        return pairs;
+    };
+    const struct {
+        const char* what;
+        int triggerGroups, solidGroups; // 0: the crowd stays where it is
+        float solidsFrom;
+    } steps[] = {
+        {"packed", 0, 0, 0.0f},       {"split in two", 2, 2, 20.5f}, {"split in five", 5, 5, 60.5f},
+        {"packed again", 1, 1, 0.5f}, {"solids apart", 0, 5, 0.5f},  {"solids far off", 0, 1, 90.5f},
+    };
+    std::set<std::pair<BodyId, BodyId>> before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int i = 0; i < kEach; ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (step.triggerGroups > 0) {
+                triggerAt[at] = spot(i, step.triggerGroups, step.solidsFrom);
+                Move(triggers[at], triggerAt[at]);
+            }
+            if (step.solidGroups > 0) {
+                solidAt[at] = spot(kEach - 1 - i, step.solidGroups, step.solidsFrom);
+                Move(solids[at], solidAt[at]);
+            }
+        }
+        StepAndCheck(world, kDt);
+        const std::set<std::pair<BodyId, BodyId>> now = expectedPairs();
+        std::map<std::pair<BodyId, BodyId>, Phase> expected, actual;
+        for (const auto& p : now)
+            expected[p] = before.count(p) ? Phase::Stay : Phase::Enter;
+        for (const auto& p : before)
+            if (!now.count(p)) expected[p] = Phase::Exit;
+        for (const ContactEvent& e : world.Events())
+            actual[std::minmax(e.a, e.b)] = e.phase;
+        ASSERT_EQ(actual, expected);
+        before = now;
+    }
+    EXPECT_TRUE(before.empty());
+}
+
 TEST_F(PhysicsWorldTest, FloorSwitchedOffDropsItsSleeperAndSwitchedOnCatchesANewcomer) {
     const BodyId floor = Add(Box(glm::vec3(10.0f, 1.0f, 10.0f), BodyKind::None), glm::vec3(0.0f));
     const BodyId sleeper = Add(Sphere(0.5f, BodyKind::Dynamic), glm::vec3(-2.0f, 1.0f, 0.0f));
