@@ -12,9 +12,9 @@ namespace Platform {
 
 namespace {
 // Steering a crowd is most of a battle frame's work, and a soldier's course changes little in a
-// thirtieth of a second: the crowd steps no more often than this.
-constexpr float kMinStep = 1.0f / 30.0f;
-constexpr float kStepSlack = 1e-4f; // two 60 Hz frames use up a step despite rounding
+// twentieth of a second: the crowd steps no more often than this, every third 60 Hz frame.
+constexpr float kMinStep = 1.0f / 20.0f;
+constexpr float kStepSlack = 1e-4f; // three 60 Hz frames use up a step despite rounding
 // The scene's awoken surface, so that agents find theirs without walking the scene, and the
 // crowd's walk once a frame, after every frame update has set its destinations.
 class NavSystem final : public SceneSystem {

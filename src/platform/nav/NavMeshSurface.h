@@ -7,11 +7,12 @@
 // destinations and before timed sequences, tweens and late updates. Frames rather than physics
 // steps: destinations are set in frame updates, and physics steps (50 Hz) do not line up with
 // frames, so agents would stutter; kinematic bodies on agents follow at the next physics step.
-// The crowd itself steps at most 30 times a second, a thirtieth of a second ahead at a time, and
-// each agent's object is drawn along that step over the frames it covers: at 60 Hz halfway on
-// the frame of the step, all the way on the next. Between steps the crowd's own answers (an
-// agent's velocity, its position on the mesh) are up to a frame ahead of the object. A new
-// destination is searched for at the next step, so its path may be known two frames later.
+// The crowd itself steps at most 20 times a second, a twentieth of a second ahead at a time, and
+// each agent's object is drawn along that step over the frames it covers: at 60 Hz a third of
+// the way on the frame of the step, two thirds on the next, all the way on the third. Between
+// steps the crowd's own answers (an agent's velocity, its position on the mesh) are up to two
+// frames ahead of the object. A new destination is searched for at the next step, so its path
+// may be known three frames later.
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
