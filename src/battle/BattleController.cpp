@@ -119,10 +119,10 @@ void BattleController::CheckBattleProgress() {
 }
 
 void BattleController::BattleSetup() {
-    // Room taken while the armies are known, so that the fight never asks the heap for it: for
-    // the candidates of either side (the enemy's with the hero) when a soldier picks a target,
+    // Room taken while the armies are known, so that the fight never asks the heap for it: the
+    // candidates of either side when a soldier picks a target (the enemy's include the hero),
+    // and a sinking tween for every soldier that falls.
     candidates_.reserve(std::max(currencyAllies.size() + 1, currencyEnemys.size()));
-    // and for a sinking tween for every soldier that falls.
     scene().tweens().KeepRoomFor(currencyAllies.size() + currencyEnemys.size());
     // With allied soldiers and no enemy, nobody is paired: the first progress check decides.
     std::vector<Unit*> side(currencyAllies.size());
