@@ -72,10 +72,6 @@ void Collider::SetKind(BodyKind kind) {
     physics.world().SetKinematic(body_, kind == BodyKind::Kinematic);
 }
 
-void Collider::SyncFromBody() {
-    if (body_ && kind_ == BodyKind::Dynamic) PhysicsSystem::Of(scene()).SyncFromBody(*this);
-}
-
 void Collider::SetFriction(float value) {
     friction = value;
     if (body_) World().SetFriction(body_, value);

@@ -38,9 +38,6 @@ private:
     void MakeBody();
     // A rigid body turned kinematic or back: the body and the physics system's lists follow.
     void SetKind(BodyKind kind);
-    // After a step a simulated body moves its transform (the physics system keeps what the
-    // syncs around a step need).
-    void SyncFromBody();
     BodyId body_ = 0;
     size_t systemIndex_ = 0; // its place in the physics system's list
     BodyKind kind_ = BodyKind::None;

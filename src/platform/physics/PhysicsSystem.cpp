@@ -30,7 +30,7 @@ void PhysicsSystem::Register(Collider& collider) {
     poseSlots_.push_back(collider.transform().poseSlot());
     recheck_.push_back(1);
     dynamic_.push_back(collider.kind_ == BodyKind::Dynamic);
-    const Transform& transform = collider.transform();
+    Transform& transform = collider.transform();
     const Transform::Pose& pose = transform.WorldPose();
     synced_.push_back({&transform, collider.body_, true, pose.position, pose.scale, pose.rotation});
     SyncToBody(synced_.back(), collider.IsActiveAndEnabled());
@@ -112,10 +112,10 @@ void PhysicsSystem::SyncToBody(Synced& synced, bool wanted) {
     }
 }
 
-void PhysicsSystem::SyncFromBody(const Collider& collider) {
-    Synced& synced = synced_[collider.systemIndex_];
+void PhysicsSystem::SyncFromBody(size_t index) {
+    Synced& synced = synced_[index];
     if (!synced.bodyEnabled) return;
-    Transform& transform = collider.transform();
+    Transform& transform = *synced.transform;
     transform.SetPosition(world_.Position(synced.body));
     transform.SetRotation(world_.Rotation(synced.body));
     synced.lastPosition = transform.position();
@@ -129,7 +129,7 @@ void PhysicsSystem::FixedStep(float dt) {
     SyncColliders();
     world_.Step(dt);
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (dynamic_[i]) colliders_[i]->SyncFromBody();
+        if (dynamic_[i]) SyncFromBody(i);
     DeliverEvents();
 }
 

@@ -46,7 +46,7 @@ private:
     // itself: the transform it follows, its body, whether that is enabled, and the pose last
     // handed to the body (a simulated body's own pose after a step).
     struct Synced {
-        const Transform* transform = nullptr;
+        Transform* transform = nullptr;
         BodyId body = 0;
         bool bodyEnabled = true;
         glm::vec3 lastPosition{0.0f}, lastScale{1.0f};
@@ -56,8 +56,8 @@ private:
     // sync is teleported there, and a body whose collider is not `wanted` (active and enabled)
     // is switched off.
     void SyncToBody(Synced& synced, bool wanted);
-    // After a step a simulated body moves its transform.
-    void SyncFromBody(const Collider& collider);
+    // After a step a simulated body moves its transform: the collider at `index`, when dynamic.
+    void SyncFromBody(size_t index);
     void DeliverEvents();
     bool StayHasListener(Collider& collider, bool trigger) const;
 
